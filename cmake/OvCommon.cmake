@@ -1,0 +1,28 @@
+# Shared compile settings and helpers.
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(OV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Exact single-precision arithmetic: no contraction into FMA, no fast-math,
+# a fixed baseline instruction set. Applied to the engine and to the editor's
+# parameter mapping.
+function(ov_exact_float target)
+  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
+endfunction()
+
+# ov_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y [ENV K=V ...])
+function(ov_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR};OV_BIN_DIR=${OV_OUTPUT_DIR};${T_ENV}")
+endfunction()
