@@ -1,0 +1,39 @@
+#include "primitives/ChannelConversion.h"
+
+#include "frame/SaturatingCast.h"
+#include "primitives/SampleAccess.h"
+
+namespace ov {
+
+template <class S>
+void widenChannel(const InterleavedChannel<const uint8_t>& src, PlaneView<float> dst) noexcept
+{
+    const ptrdiff_t pixelBytes = static_cast<ptrdiff_t>(src.samplesPerPixel) * static_cast<ptrdiff_t>(sizeof(S));
+    for (int32_t y = 0; y < dst.height; ++y) {
+        const uint8_t* s = src.first + static_cast<ptrdiff_t>(y) * src.rowBytes;
+        float* d = dst.row(y);
+        for (int32_t x = 0; x < dst.width; ++x)
+            d[x] = static_cast<float>(loadSample<S>(s + x * pixelBytes));
+    }
+}
+
+template <class S>
+void narrowChannel(PlaneView<const float> src, const InterleavedChannel<uint8_t>& dst, S maxValue) noexcept
+{
+    const ptrdiff_t pixelBytes = static_cast<ptrdiff_t>(dst.samplesPerPixel) * static_cast<ptrdiff_t>(sizeof(S));
+    for (int32_t y = 0; y < src.height; ++y) {
+        const float* s = src.row(y);
+        uint8_t* d = dst.first + static_cast<ptrdiff_t>(y) * dst.rowBytes;
+        for (int32_t x = 0; x < src.width; ++x) {
+            const S v = saturatingRound<S>(s[x]);
+            storeSample<S>(d + x * pixelBytes, v < maxValue ? v : maxValue);
+        }
+    }
+}
+
+template void widenChannel<uint8_t>(const InterleavedChannel<const uint8_t>&, PlaneView<float>) noexcept;
+template void widenChannel<uint16_t>(const InterleavedChannel<const uint8_t>&, PlaneView<float>) noexcept;
+template void narrowChannel<uint8_t>(PlaneView<const float>, const InterleavedChannel<uint8_t>&, uint8_t) noexcept;
+template void narrowChannel<uint16_t>(PlaneView<const float>, const InterleavedChannel<uint8_t>&, uint16_t) noexcept;
+
+}  // namespace ov
