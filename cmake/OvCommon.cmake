@@ -22,7 +22,13 @@ function(ov_add_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   include(GoogleTest)
+  # The environment is a list, and the scripts that gtest_discover_tests generates expand it
+  # unquoted several times on its way to the tests: escape its separators deep enough that
+  # every variable arrives (without this only the first one did).
+  set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BIN_DIR=${OV_OUTPUT_DIR}" ${T_ENV})
+  string(REPEAT "\\" 8 escape)
+  list(JOIN env "${escape};" env)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR};OV_BIN_DIR=${OV_OUTPUT_DIR};${T_ENV}")
+    PROPERTIES ENVIRONMENT "${env}")
 endfunction()

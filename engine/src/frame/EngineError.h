@@ -16,6 +16,6 @@ struct EngineError {
     int32_t code;
 };
 
-[[noreturn]] inline void raise(EngineCode code) { throw EngineError{code}; }
+[[noreturn]] inline void raiseEngineError(EngineCode code) { throw EngineError{code}; }
 
 }  // namespace ov

@@ -12,7 +12,7 @@ SignalPtr<int32_t> gaussianStructuringElement(float s, int32_t n, int32_t scale)
     const int64_t count = static_cast<int64_t>(n) * n;
     SignalPtr<int32_t> table(n > 0 ? sigAlloc32s(count) : nullptr);
     if (!table)
-        raise(kNoWorkBuffer);
+        raiseEngineError(kNoWorkBuffer);
     const float centre = static_cast<float>(n) * 0.5f - 0.5f;
     const float factor = static_cast<float>(scale);
     for (int32_t j = 0; j < n; ++j) {

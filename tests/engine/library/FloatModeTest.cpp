@@ -1,0 +1,31 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+namespace {
+
+constexpr unsigned kFlushToZero = 0x8000;
+constexpr unsigned kDenormalsAreZero = 0x0040;
+constexpr unsigned kRoundingMode = 0x6000;
+
+// Its own program, so that nothing has loaded the library before this test.
+TEST(FloatMode, LoadingSetsFlushToZeroAndDenormalsAreZeroOnTheLoadingThread)
+{
+    ASSERT_EQ(dlopen(OV_ENGINE_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded before the test";
+    _mm_setcsr(_mm_getcsr() & ~(kFlushToZero | kDenormalsAreZero));
+    const unsigned before = _mm_getcsr();
+
+    ASSERT_NE(dlopen(OV_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL), nullptr) << dlerror();
+
+    const unsigned after = _mm_getcsr();
+    EXPECT_EQ(after & (kFlushToZero | kDenormalsAreZero), kFlushToZero | kDenormalsAreZero);
+    EXPECT_EQ(after & ~(kFlushToZero | kDenormalsAreZero), before) << "no other bit of the mode changes";
+    EXPECT_EQ(after & kRoundingMode, 0u) << "rounding stays to nearest";
+
+    // A denormal operand now counts as 0.
+    volatile float denormal = 1e-40f;
+    volatile float product = denormal * 1.0f;
+    EXPECT_EQ(product, 0.0f);
+}
+
+}  // namespace
