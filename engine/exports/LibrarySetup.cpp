@@ -9,7 +9,7 @@ namespace {
 
 // Runs when the library is loaded (dlopen), on the loading thread: switches that thread to
 // flush-to-zero and denormals-are-zero. Kept in the same file as exports so that it is always
-// linked in.
+// linked in. Our own primitives need no processor-specific set-up at load.
 //
 // On Linux a new thread inherits the floating-point mode (MXCSR) of the thread that creates
 // it. OpenMP creates its worker pool at the first parallel region, from the thread that calls

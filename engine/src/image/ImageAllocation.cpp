@@ -68,20 +68,4 @@ void releaseImageBlock(uint8_t* block, bool aligned) noexcept
 ScopedAlignedImageAllocFailure::ScopedAlignedImageAllocFailure() { alignedImageFailures.fetch_add(1); }
 ScopedAlignedImageAllocFailure::~ScopedAlignedImageAllocFailure() { alignedImageFailures.fetch_sub(1); }
 
-void* alignedSignalAlloc(size_t bytes) noexcept
-{
-    if (bytes == 0 || bytes > kMaxSignalBytes)
-        return nullptr;
-    return allocateAligned(bytes);
-}
-
-int32_t* sigAlloc32s(int64_t count) noexcept
-{
-    if (count <= 0 || static_cast<uint64_t>(count) > kMaxSignalBytes / sizeof(int32_t))
-        return nullptr;
-    return static_cast<int32_t*>(alignedSignalAlloc(static_cast<size_t>(count) * sizeof(int32_t)));
-}
-
-void sigFree(void* block) noexcept { std::free(block); }
-
 }  // namespace ov

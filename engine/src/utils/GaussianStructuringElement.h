@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "image/ImageAllocation.h"
+#include "image/SignalAllocation.h"
 
 namespace ov {
 

@@ -18,19 +18,11 @@ const std::vector<size_t> kLayout = {
 
 TEST(HeaderLayout, RecordsHaveTheirFixedLayoutInCAndCpp)
 {
+#define LAYOUT(expression) expression,
     const std::vector<size_t> cpp = {
-        sizeof(PSFilterJob),
-        offsetof(PSFilterJob, type), offsetof(PSFilterJob, src), offsetof(PSFilterJob, srcRowBytes),
-        offsetof(PSFilterJob, dst), offsetof(PSFilterJob, dstRowBytes), offsetof(PSFilterJob, width),
-        offsetof(PSFilterJob, height), offsetof(PSFilterJob, dec), offsetof(PSFilterJob, alloc),
-        offsetof(PSFilterJob, free), offsetof(PSFilterJob, progress), offsetof(PSFilterJob, user),
-        sizeof(PSImage),
-        offsetof(PSImage, type), offsetof(PSImage, pixels), offsetof(PSImage, rowBytes),
-        offsetof(PSImage, width), offsetof(PSImage, height), offsetof(PSImage, reserved),
-        sizeof(IccProfilePair),
-        offsetof(IccProfilePair, srcProfile), offsetof(IccProfilePair, srcProfileSize),
-        offsetof(IccProfilePair, dstProfile), offsetof(IccProfilePair, dstProfileSize),
+#include "RecordLayout.inc"
     };
+#undef LAYOUT
     EXPECT_EQ(cpp, kLayout);
     std::vector<size_t> c;
     for (int i = 0; i < static_cast<int>(kLayout.size()); ++i)

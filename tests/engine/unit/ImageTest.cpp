@@ -6,6 +6,7 @@
 
 #include "AddressSpan.h"
 #include "image/Img.h"
+#include "image/SignalAllocation.h"
 
 namespace ov {
 namespace {
