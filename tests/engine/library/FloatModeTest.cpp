@@ -1,6 +1,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <omp.h>
 #include <xmmintrin.h>
+
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,14 @@ TEST(FloatMode, LoadingSetsFlushToZeroAndDenormalsAreZeroOnTheLoadingThread)
     volatile float denormal = 1e-40f;
     volatile float product = denormal * 1.0f;
     EXPECT_EQ(product, 0.0f);
+
+    // On Linux, threads inherit the mode of the thread that creates them: OpenMP's workers,
+    // created at the first parallel region after the load, run in the same mode.
+    std::vector<unsigned> workerModes(4, 0);
+#pragma omp parallel num_threads(4)
+    workerModes[static_cast<size_t>(omp_get_thread_num())] = _mm_getcsr();
+    for (unsigned mode : workerModes)
+        EXPECT_EQ(mode & (kFlushToZero | kDenormalsAreZero), kFlushToZero | kDenormalsAreZero);
 }
 
 }  // namespace
