@@ -2,9 +2,11 @@
 #include <omp.h>
 
 #include <atomic>
+#include <chrono>
 #include <new>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 #include "frame/EngineError.h"
 #include "frame/ExportBoundary.h"
@@ -83,14 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ParallelBoundary, FailureThrownOnAWorkerThreadIsCarriedOutOfTheLoop)
 {
-    // Iterations on worker threads fail; those on the calling thread do not.
+    // Iterations on worker threads fail; those on the calling thread do not. The calling
+    // thread holds its first iteration until a worker has taken one, so a busy machine
+    // cannot let it run the whole loop alone.
     std::atomic<int> workerFailures{0};
     const int32_t result = exportBoundary([&] {
         parallelFor(64, [&](int) {
-            volatile float sink = 0.0f;
-            for (int k = 0; k < 20000; ++k)
-                sink = sink + 1.0f;
-            if (omp_get_thread_num() != 0) {
+            if (omp_get_thread_num() == 0) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (workerFailures.load() == 0 && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+            } else {
                 ++workerFailures;
                 raiseEngineError(kAreaFilterFailed);
             }
