@@ -1,0 +1,25 @@
+#include "ImageRegistry.h"
+
+namespace ovimageio {
+
+ImageRegistry& ImageRegistry::instance()
+{
+    static ImageRegistry registry;
+    return registry;
+}
+
+void ImageRegistry::add(std::unique_ptr<LoadedImage> image)
+{
+    const void* key = image->pixels().hostRows();
+    std::lock_guard lock(mutex_);
+    images_[key] = std::move(image);
+}
+
+const LoadedImage* ImageRegistry::find(const void* rows) const
+{
+    std::lock_guard lock(mutex_);
+    const auto it = images_.find(rows);
+    return it == images_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace ovimageio

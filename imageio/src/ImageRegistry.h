@@ -1,0 +1,26 @@
+// The images read by ovImageLoad, found again by their pixel rows. An image stays until the
+// library is unloaded, since the caller owns no way to give it back.
+#pragma once
+
+#include "LoadedImage.h"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace ovimageio {
+
+class ImageRegistry {
+public:
+    static ImageRegistry& instance();
+
+    void add(std::unique_ptr<LoadedImage> image);
+    // The image whose host rows start at rows, or null.
+    const LoadedImage* find(const void* rows) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<const void*, std::unique_ptr<LoadedImage>> images_;
+};
+
+}  // namespace ovimageio

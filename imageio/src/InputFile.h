@@ -1,0 +1,27 @@
+// A regular file opened for reading, closed when the object goes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ovimageio {
+
+class InputFile {
+public:
+    // Throws ImageIOError OPEN when the path cannot be opened or is no regular file.
+    explicit InputFile(const char* path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+    uint64_t size() const { return size_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
+
+}  // namespace ovimageio

@@ -1,0 +1,32 @@
+// One image read by ovImageLoad: its pixels and the file settings a save writes back.
+#pragma once
+
+#include "FileSettings.h"
+#include "ImagePixels.h"
+#include "ovImageIO.h"
+
+namespace ovimageio {
+
+class LoadedImage {
+public:
+    LoadedImage(FileSettings settings, ImagePixels pixels)
+        : settings_(std::move(settings)), pixels_(std::move(pixels)) {}
+
+    const FileSettings& settings() const { return settings_; }
+    ImagePixels& pixels() { return pixels_; }
+    const ImagePixels& pixels() const { return pixels_; }
+
+    // The description handed to the caller. The profile is shown only when it can describe
+    // the RGB rows; any other profile stays with the file settings and is written back.
+    ImageIODesc describe();
+    bool profileShown() const;
+
+    // True when desc still describes these pixels as describe() gave them.
+    bool matches(const ImageIODesc& desc) const;
+
+private:
+    FileSettings settings_;
+    ImagePixels pixels_;
+};
+
+}  // namespace ovimageio
