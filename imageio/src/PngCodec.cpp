@@ -100,31 +100,42 @@ struct PngHeader {
     png_uint_32 height;
     int bitDepth;
     int colourType;
+    bool transparency;
     int passes;
     size_t rowBytes;
 };
 
-bool readHeaderGuarded(png_structp png, png_infop info, PngHeader* h)
+bool readInfoGuarded(png_structp png, png_infop info, PngHeader* h)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
-    const int colourType = png_get_color_type(png, info);
-    const int depth = png_get_bit_depth(png, info);
-    if (colourType == PNG_COLOR_TYPE_PALETTE)
+    h->width = png_get_image_width(png, info);
+    h->height = png_get_image_height(png, info);
+    h->bitDepth = png_get_bit_depth(png, info);
+    h->colourType = png_get_color_type(png, info);
+    h->transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    return true;
+}
+
+// Widens the file's layout to 8- or 16-bit grey or RGB with or without alpha. libpng allocates
+// its row buffers here, so the size must have been checked before.
+bool startRowsGuarded(png_structp png, png_infop info, PngHeader* h)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    if (h->colourType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
-    if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8)
+    if (h->colourType == PNG_COLOR_TYPE_GRAY && h->bitDepth < 8)
         png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS))
+    if (h->transparency)
         png_set_tRNS_to_alpha(png);
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (depth == 16)
+    if (h->bitDepth == 16)
         png_set_swap(png);
 #endif
     h->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    h->width = png_get_image_width(png, info);
-    h->height = png_get_image_height(png, info);
     h->bitDepth = png_get_bit_depth(png, info);
     h->colourType = png_get_color_type(png, info);
     h->rowBytes = png_get_rowbytes(png, info);
@@ -252,6 +263,7 @@ private:
     throw ImageIOError(OV_IMAGEIO_ERR_CORRUPT, std::string("PNG: ") + c.error);
 }
 
+// The layout after widening: palettes become RGB, transparency chunks alpha, sub-byte grey 8-bit.
 ImageLayout layoutOf(const PngHeader& h)
 {
     ImageLayout l;
@@ -259,8 +271,8 @@ ImageLayout layoutOf(const PngHeader& h)
     l.width = int32_t(std::min<png_uint_32>(h.width, PNG_UINT_31_MAX));
     l.height = int32_t(std::min<png_uint_32>(h.height, PNG_UINT_31_MAX));
     l.colourSamples = (h.colourType & PNG_COLOR_MASK_COLOR) ? 3 : 1;
-    l.extraSamples = (h.colourType & PNG_COLOR_MASK_ALPHA) ? 1 : 0;
-    l.bitsPerSample = h.bitDepth;
+    l.extraSamples = (h.colourType & PNG_COLOR_MASK_ALPHA) || h.transparency ? 1 : 0;
+    l.bitsPerSample = h.bitDepth == 16 ? 16 : 8;
     return l;
 }
 
@@ -278,14 +290,19 @@ std::unique_ptr<LoadedImage> readPng(const InputFile& file)
     png_set_chunk_malloc_max(png, OV_IMAGEIO_MAX_PROFILE_BYTES + 1024);
 
     PngHeader header{};
-    if (!readHeaderGuarded(png, handle.info(), &header))
+    if (!readInfoGuarded(png, handle.info(), &header))
         failDecode(*context);
     if (context->profileTooLarge)
         throw ImageIOError(OV_IMAGEIO_ERR_LIMIT, "PNG: ICC profile too large");
-
     FileSettings settings;
     settings.format = FileFormat::Png;
     settings.layout = layoutOf(header);
+    checkLayout(settings.layout);
+    if (!startRowsGuarded(png, handle.info(), &header))
+        failDecode(*context);
+    if (layoutOf(header).samplesPerPixel() != settings.layout.samplesPerPixel() ||
+        header.rowBytes != settings.layout.fileRowBytes())
+        throw ImageIOError(OV_IMAGEIO_ERR_UNSUPPORTED, "PNG: unexpected row layout");
     png_charp name = nullptr;
     int compression = 0;
     png_bytep profile = nullptr;
@@ -298,8 +315,6 @@ std::unique_ptr<LoadedImage> readPng(const InputFile& file)
     }
 
     ImagePixels pixels = ImagePixels::allocate(settings.layout);
-    if (header.rowBytes != settings.layout.fileRowBytes())
-        throw ImageIOError(OV_IMAGEIO_ERR_UNSUPPORTED, "PNG: unexpected row layout");
     if (header.passes == 1) {
         std::vector<uint8_t> row(header.rowBytes);
         if (!readRowsGuarded(png, row.data(), &pixels, header.height))

@@ -20,6 +20,7 @@ namespace {
 struct TiffStream {
     int fd;
     bool ioFailed = false;
+    bool shortRead = false;  // a read past the end: the file is shorter than its directory says
     char error[256] = {};
 };
 
@@ -28,6 +29,7 @@ tmsize_t readProc(thandle_t h, void* data, tmsize_t size)
     auto* s = static_cast<TiffStream*>(h);
     const ssize_t n = readFully(s->fd, data, size_t(size));
     s->ioFailed |= n < 0;
+    s->shortRead |= n >= 0 && n < size;
     return tmsize_t(n);
 }
 
@@ -240,6 +242,10 @@ std::unique_ptr<LoadedImage> readTiff(const InputFile& file)
             fail(OV_IMAGEIO_ERR_CORRUPT, stream, "unexpected row size");
         readStrips(tif.get(), stream, pixels);
     }
+    // libtiff carries on past some damage, such as a tag whose data lies beyond the end of the
+    // file, and drops what it could not read; saving that back would lose it for good.
+    if (stream.shortRead || stream.error[0])
+        fail(OV_IMAGEIO_ERR_CORRUPT, stream, "damaged or truncated file");
     return std::make_unique<LoadedImage>(std::move(settings), std::move(pixels));
 }
 
