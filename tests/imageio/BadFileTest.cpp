@@ -40,7 +40,8 @@ std::vector<uint8_t> pngHeaderOnly(uint32_t width, uint32_t height, int bits, in
     std::vector<uint8_t> ihdr;
     put32(ihdr, width);
     put32(ihdr, height);
-    ihdr.insert(ihdr.end(), {uint8_t(bits), uint8_t(colourType), 0, 0, 0});
+    for (const int byte : {bits, colourType, 0, 0, 0})
+        ihdr.push_back(uint8_t(byte));
     pngChunk(png, "IHDR", ihdr);
     if (!iccpChunk.empty())
         pngChunk(png, "iCCP", iccpChunk);
@@ -85,8 +86,9 @@ protected:
         const int result = ovImageLoad(path.c_str(), &d, nullptr, 0);
         ImageIODesc marker;
         std::memset(&marker, 0xA5, sizeof marker);
-        if (result != OV_IMAGEIO_OK)
+        if (result != OV_IMAGEIO_OK) {
             EXPECT_EQ(std::memcmp(&d, &marker, sizeof d), 0) << "description changed by a failed load";
+        }
         return result;
     }
     TempFolder folder;
@@ -180,9 +182,10 @@ TEST_F(BadFile, OversizedProfilesAreRejected)
     uLongf packedSize = compressBound(uLong(profile.size()));
     std::vector<uint8_t> packed(packedSize);
     ASSERT_EQ(compress(packed.data(), &packedSize, profile.data(), uLong(profile.size())), Z_OK);
-    std::vector<uint8_t> chunk = {'b', 'i', 'g', 0, 0};
-    chunk.insert(chunk.end(), packed.begin(), packed.begin() + std::ptrdiff_t(packedSize));
-    writeBytes(folder.file("icc.png"), pngHeaderOnly(4, 4, 8, 2, chunk));
+    packed.resize(packedSize);
+    const std::vector<uint8_t> name = {'b', 'i', 'g', 0, 0};  // keyword, terminator, method
+    packed.insert(packed.begin(), name.begin(), name.end());
+    writeBytes(folder.file("icc.png"), pngHeaderOnly(4, 4, 8, 2, packed));
     EXPECT_EQ(load(folder.file("icc.png")), OV_IMAGEIO_ERR_LIMIT);
 
     // TIFF: a 17 MB profile tag.

@@ -80,6 +80,11 @@ void expectSameFile(const RawImage& a, const RawImage& b)
     EXPECT_TRUE(a.profile == b.profile) << "profiles differ";
 }
 
+void PrintTo(const FileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RoundTrip : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(RoundTrip, LoadsHostRowsAndSavesTheFileBackUnchanged)
