@@ -134,9 +134,9 @@ RawImage readPng(const std::string& path)
     return image;
 }
 
-void writeTiff(const std::string& path, const RawImage& image, bool tiled)
+void writeTiff(const std::string& path, const RawImage& image, bool tiled, const char* mode)
 {
-    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    TIFF* tif = TIFFOpen(path.c_str(), mode);
     ASSERT_TRUE(tif);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image.width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image.height));

@@ -29,7 +29,8 @@ struct RawImage {
 RawImage makeImage(int width, int height, int colour, int extra, int bits, uint32_t seed = 1);
 
 void writePng(const std::string& path, const RawImage& image, bool interlaced = false);
-void writeTiff(const std::string& path, const RawImage& image, bool tiled = false);
+// mode "wb" writes a big-endian file.
+void writeTiff(const std::string& path, const RawImage& image, bool tiled = false, const char* mode = "w");
 RawImage readPng(const std::string& path);
 RawImage readTiff(const std::string& path);
 

@@ -23,12 +23,13 @@ struct FileCase {
     bool profile;
     uint16_t compression = COMPRESSION_NONE;  // TIFF
     bool interlacedOrTiled = false;
+    bool bigEndian = false;  // TIFF
 };
 
 void writeFile(const FileCase& c, const std::string& path, const RawImage& image)
 {
     if (c.tiff)
-        writeTiff(path, image, c.interlacedOrTiled);
+        writeTiff(path, image, c.interlacedOrTiled, c.bigEndian ? "wb" : "w");
     else
         writePng(path, image, c.interlacedOrTiled);
 }
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"tiff_rgb16_deflate", true, 3, 0, 16, true, COMPRESSION_ADOBE_DEFLATE},
                       FileCase{"tiff_rgba16_lzw", true, 3, 1, 16, true, COMPRESSION_LZW},
                       FileCase{"tiff_greyalpha16_none", true, 1, 1, 16, true, COMPRESSION_NONE},
-                      FileCase{"tiff_tiled_rgba16_deflate", true, 3, 1, 16, true, COMPRESSION_ADOBE_DEFLATE, true}),
+                      FileCase{"tiff_tiled_rgba16_deflate", true, 3, 1, 16, true, COMPRESSION_ADOBE_DEFLATE, true},
+                      FileCase{"tiff_bigendian_rgb16_lzw", true, 3, 0, 16, true, COMPRESSION_LZW, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every 16-bit file value survives load and save when the rows are left untouched.
