@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <numeric>
+#include <thread>
 
 using namespace ovtest;
 
@@ -355,6 +356,80 @@ TEST(SamplePhotograph, LoadsAndSavesBackUnchanged)
     const std::string copy = folder.file("astronaut.png");
     ASSERT_EQ(ovImageSave(copy.c_str(), &d, 0), OV_IMAGEIO_OK);
     expectSameFile(readPng(copy), original);
+}
+
+}  // namespace
+
+namespace {
+
+// Orientation, resolution and the predictor of a TIFF are written back with the pixels.
+TEST(TiffTags, AreCarriedThroughASave)
+{
+    TempFolder folder;
+    const std::string path = folder.file("tags.tif");
+    RawImage image = makeImage(6, 4, 3, 0, 8);
+    writeTiff(path, image);
+    {
+        TIFF* tif = TIFFOpen(path.c_str(), "r+");
+        ASSERT_TRUE(tif);
+        TIFFSetField(tif, TIFFTAG_ORIENTATION, uint16_t(ORIENTATION_RIGHTTOP));
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, 300.0f);
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, 150.0f);
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_CENTIMETER));
+        TIFFRewriteDirectory(tif);
+        TIFFClose(tif);
+    }
+    ImageIODesc d{};
+    ASSERT_EQ(ovImageLoad(path.c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
+    ASSERT_EQ(ovImageSave(path.c_str(), &d, 0), OV_IMAGEIO_OK);
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    ASSERT_TRUE(tif);
+    uint16_t orientation = 0, unit = 0;
+    float x = 0, y = 0;
+    EXPECT_TRUE(TIFFGetField(tif, TIFFTAG_ORIENTATION, &orientation));
+    EXPECT_TRUE(TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x));
+    EXPECT_TRUE(TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y));
+    EXPECT_TRUE(TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &unit));
+    TIFFClose(tif);
+    EXPECT_EQ(orientation, ORIENTATION_RIGHTTOP);
+    EXPECT_EQ(x, 300.0f);
+    EXPECT_EQ(y, 150.0f);
+    EXPECT_EQ(unit, RESUNIT_CENTIMETER);
+    EXPECT_EQ(readTiff(path).samples, image.samples);
+}
+
+// Loads and saves of different images may run at the same time.
+TEST(Threads, LoadAndSaveDifferentImagesConcurrently)
+{
+    TempFolder folder;
+    const auto pathOf = [&](int i) {
+        std::string name = std::to_string(i);
+        name += i % 3 ? ".png" : ".tif";
+        return folder.file(name);
+    };
+    std::vector<RawImage> images;
+    for (int i = 0; i < 8; ++i) {
+        images.push_back(makeImage(64, 48, 3, i % 2, i < 4 ? 8 : 16, uint32_t(i + 1)));
+        const std::string path = pathOf(i);
+        i % 3 ? writePng(path, images.back()) : writeTiff(path, images.back());
+    }
+    std::vector<int> results(8, -1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] {
+            const std::string path = pathOf(i);
+            ImageIODesc d{};
+            results[i] = ovImageLoad(path.c_str(), &d, nullptr, 0);
+            if (results[i] == OV_IMAGEIO_OK)
+                results[i] = ovImageSave(path.c_str(), &d, 0);
+        });
+    for (auto& t : threads)
+        t.join();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(results[i], OV_IMAGEIO_OK) << i;
+        const std::string path = pathOf(i);
+        EXPECT_EQ((i % 3 ? readPng(path) : readTiff(path)).samples, images[i].samples) << i;
+    }
 }
 
 }  // namespace
