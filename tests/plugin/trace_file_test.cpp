@@ -62,6 +62,13 @@ TEST_F(TraceFileTest, EmptySwitchValueCountsAndLinesHaveTheirFormats) {
                           "Number of CPUs: ", "Min Address: ",            "Max Address: ", "Page size: ",
                           "Windows Version: "};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(l[3 + i].rfind(labels[i], 0), 0u) << l[3 + i];
+  EXPECT_EQ(l[7], "Number of CPUs: " + std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)));
+  EXPECT_EQ(l[10], "Page size: " + std::to_string(::sysconf(_SC_PAGESIZE)));
+#if defined(__x86_64__)
+  EXPECT_EQ(l[3], "OEM ID: 9");
+  EXPECT_EQ(l[4], "Processor Architecture: 9");
+  EXPECT_EQ(l[9], "Max Address: 7fffffffefff");
+#endif
   EXPECT_EQ(l[12], "===================");
   EXPECT_EQ(l[13], "OA-DoStart() - begin");
   EXPECT_EQ(l[14], "OA-Selector - 3");
