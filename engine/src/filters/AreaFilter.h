@@ -1,0 +1,34 @@
+#pragma once
+
+#include "filters/AreaFilterScratch.h"
+#include "image/Img.h"
+#include "primitives/PlaneView.h"
+
+#include <cstdint>
+
+namespace ov {
+
+// Parameters of one area filter call; only the threshold (an area in pixels) is read.
+struct AreaFilterParams {
+    double threshold = 0.0;
+};
+
+// areaFilter's result when its working memory cannot be obtained; the plane is then unchanged.
+inline constexpr int kAreaFilterOutOfMemory = 7;
+
+// Removes every bright feature smaller than the threshold from an 8-bit plane, in place.
+//
+// Each pixel p takes the highest level h <= value(p), above the plane's minimum level, whose
+// 4-connected component of {v >= h} around p holds at least T pixels (T = the threshold
+// truncated toward zero; NaN and negative thresholds count as 0), and 0 where no level
+// qualifies. With the plane's minimum at 0 this is exactly the area opening; pixels at the
+// plane's minimum always become 0.
+//
+// Returns 0, or kAreaFilterOutOfMemory with the plane unchanged. The forms with a scratch take
+// their working memory from it and leave it there for the next call. A GIMG is filtered whole
+// (its full width and height from its first row), whatever its region of interest.
+int areaFilter(const AreaFilterParams& params, PlaneView<std::uint8_t> plane, AreaFilterScratch& scratch);
+int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane, AreaFilterScratch& scratch);
+int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane);
+
+} // namespace ov

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace ov {
+
+// Working memory of the area filter, kept by a caller that filters many planes in a row
+// (the planes of one stage, the tiles of one export call) so that the memory is taken and
+// first touched once, not on every call. Not shared between threads: one scratch per task.
+class AreaFilterScratch {
+public:
+    // Makes room for a plane of `paddedPixels` pixels including its sentinel frame.
+    // Returns false when the memory cannot be obtained.
+    bool reserve(std::size_t paddedPixels);
+
+    // Levels of the padded plane, with the visited flag in bit 8.
+    std::uint16_t* levels() const { return levels_.get(); }
+    // Node index of every padded pixel.
+    std::uint32_t* pixelNodes() const { return pixelNodes_.get(); }
+    // Per-level slots shared by the finished nodes and the queue of pixels still to visit.
+    std::uint32_t* slots() const { return slots_.get(); }
+
+    // Tests only: a function asked on every reservation; when it returns true, the reservation
+    // fails as if the memory could not be obtained.
+    using FailureHook = bool (*)();
+    static void setFailureHookForTesting(FailureHook hook);
+
+private:
+    std::unique_ptr<std::uint16_t[]> levels_;
+    std::unique_ptr<std::uint32_t[]> pixelNodes_;
+    std::unique_ptr<std::uint32_t[]> slots_;
+    std::size_t capacity_ = 0;
+};
+
+} // namespace ov
