@@ -1,11 +1,9 @@
 #include "BenchPlanes.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -13,24 +11,6 @@
 namespace ov::bench {
 
 namespace {
-
-RgbImage readPng(const std::string& path)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        throw std::runtime_error("cannot read " + path + ": " + image.message);
-    image.format = PNG_FORMAT_RGB;
-    RgbImage rgb;
-    rgb.width = static_cast<int>(image.width);
-    rgb.height = static_cast<int>(image.height);
-    rgb.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        throw std::runtime_error("cannot decode " + path + ": " + image.message);
-    }
-    return rgb;
-}
 
 // Bilinear resampling with pixel centres aligned.
 RgbImage resized(const RgbImage& src, int width, int height)
@@ -62,7 +42,11 @@ RgbImage samplePhoto(int width, int height)
 {
     const char* root = std::getenv("OV_SOURCE_DIR");
     const std::string path = std::string(root ? root : OV_DEFAULT_SOURCE_DIR) + "/samples/astronaut.png";
-    return resized(readPng(path), width, height);
+    std::string error;
+    const std::optional<RgbImage> photo = readPng(path, error);
+    if (!photo)
+        throw std::runtime_error(error);
+    return resized(*photo, width, height);
 }
 
 BytePlane channelOf(const RgbImage& image, int channel)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PngFile.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -11,13 +13,6 @@ inline constexpr int kTileHeight = 864;
 
 // A packed 8-bit plane.
 struct BytePlane {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-};
-
-// A packed RGB image, 3 bytes per pixel.
-struct RgbImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
