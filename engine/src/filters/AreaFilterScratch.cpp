@@ -1,19 +1,23 @@
 #include "filters/AreaFilterScratch.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
-#include <new>
+#include <limits>
 
 namespace ov {
 
 namespace {
+
 std::atomic<AreaFilterScratch::FailureHook> failureHook{nullptr};
 
-// Uninitialised on purpose: the filter writes every element before it reads it.
-template <typename T>
-std::unique_ptr<T[]> allocateUninitialised(std::size_t count)
-{
-    return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
-}
+// Large blocks start on a huge-page boundary and ask for huge pages, which cuts the cost of
+// first touching tens of megabytes (one fault per 2 MiB instead of per 4 KiB).
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::size_t kLineBytes = 64;
+
+constexpr std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
 } // namespace
 
 void AreaFilterScratch::setFailureHookForTesting(FailureHook hook)
@@ -27,19 +31,27 @@ bool AreaFilterScratch::reserve(std::size_t paddedPixels)
         return false;
     if (paddedPixels <= capacity_)
         return true;
-    levels_.reset();
-    pixelNodes_.reset();
-    slots_.reset();
-    capacity_ = 0;
-    levels_ = allocateUninitialised<std::uint16_t>(paddedPixels);
-    pixelNodes_ = allocateUninitialised<std::uint32_t>(paddedPixels);
-    slots_ = allocateUninitialised<std::uint32_t>(paddedPixels);
-    if (!levels_ || !pixelNodes_ || !slots_) {
-        levels_.reset();
-        pixelNodes_.reset();
-        slots_.reset();
+
+    constexpr std::size_t kMaxPixels = std::numeric_limits<std::size_t>::max() / 16;
+    if (paddedPixels > kMaxPixels)
         return false;
-    }
+    const std::size_t levelBytes = roundUp(paddedPixels * sizeof(std::uint16_t), kLineBytes);
+    const std::size_t indexBytes = roundUp(paddedPixels * sizeof(std::uint32_t), kLineBytes);
+    const std::size_t total = levelBytes + 2 * indexBytes;
+    const bool huge = total >= kHugePage;
+    const std::size_t alignment = huge ? kHugePage : kLineBytes;
+
+    block_.reset();
+    capacity_ = 0;
+    void* block = std::aligned_alloc(alignment, roundUp(total, alignment));
+    if (!block)
+        return false;
+    if (huge)
+        madvise(block, roundUp(total, alignment), MADV_HUGEPAGE); // a hint: failure is harmless
+    block_.reset(static_cast<std::byte*>(block));
+    levels_ = reinterpret_cast<std::uint16_t*>(block_.get());
+    pixelNodes_ = reinterpret_cast<std::uint32_t*>(block_.get() + levelBytes);
+    slots_ = reinterpret_cast<std::uint32_t*>(block_.get() + levelBytes + indexBytes);
     capacity_ = paddedPixels;
     return true;
 }

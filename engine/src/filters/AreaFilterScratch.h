@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace ov {
@@ -16,11 +17,11 @@ public:
     bool reserve(std::size_t paddedPixels);
 
     // Levels of the padded plane, with the visited flag in bit 8.
-    std::uint16_t* levels() const { return levels_.get(); }
+    std::uint16_t* levels() const { return levels_; }
     // Node index of every padded pixel.
-    std::uint32_t* pixelNodes() const { return pixelNodes_.get(); }
+    std::uint32_t* pixelNodes() const { return pixelNodes_; }
     // Per-level slots shared by the finished nodes and the queue of pixels still to visit.
-    std::uint32_t* slots() const { return slots_.get(); }
+    std::uint32_t* slots() const { return slots_; }
 
     // Tests only: a function asked on every reservation; when it returns true, the reservation
     // fails as if the memory could not be obtained.
@@ -28,10 +29,16 @@ public:
     static void setFailureHookForTesting(FailureHook hook);
 
 private:
-    std::unique_ptr<std::uint16_t[]> levels_;
-    std::unique_ptr<std::uint32_t[]> pixelNodes_;
-    std::unique_ptr<std::uint32_t[]> slots_;
+    struct Release {
+        void operator()(void* block) const noexcept { std::free(block); }
+    };
+    // One block for the three arrays, uninitialised: the filter writes every element before it
+    // reads it.
+    std::unique_ptr<std::byte, Release> block_;
     std::size_t capacity_ = 0;
+    std::uint16_t* levels_ = nullptr;
+    std::uint32_t* pixelNodes_ = nullptr;
+    std::uint32_t* slots_ = nullptr;
 };
 
 } // namespace ov
