@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+
+#include "frame/ParallelFor.h"
 
 namespace ov {
 
@@ -40,5 +43,9 @@ private:
     std::uint32_t* pixelNodes_ = nullptr;
     std::uint32_t* slots_ = nullptr;
 };
+
+// One scratch for each plane of a stage's parallel plane loop. A caller that keeps one for the
+// tiles of an export call hands the same working memory to every tile and frees it on return.
+using PlaneScratch = std::array<AreaFilterScratch, kPlaneCount>;
 
 } // namespace ov

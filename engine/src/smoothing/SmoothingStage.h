@@ -1,18 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "filters/AreaFilterScratch.h"
-#include "frame/ParallelFor.h"
 #include "image/Img.h"
 #include "pixels/PlaneConversion.h"
 #include "smoothing/ScaleSteps.h"
 
 namespace ov {
-
-// One area filter scratch for each plane of a stage's parallel plane loop.
-using PlaneScratch = std::array<AreaFilterScratch, kPlaneCount>;
 
 // The smoothing stage: flattens the three planes of a tile into uniform regions, in place.
 // Runs smoothPlane on planes 0, 1, 2 in a parallel loop; a failure on any plane comes out of
