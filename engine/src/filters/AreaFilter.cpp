@@ -2,9 +2,9 @@
 
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstddef>
-#include <limits>
+
+#include "frame/SaturatingCast.h"
 
 // The filter builds the max-tree of the plane (one node per 4-connected component of every upper
 // level set {v >= h}) by a depth-first flood over a 256-level hierarchical queue, in the manner
@@ -33,15 +33,6 @@ constexpr std::uint32_t kVisited = 0x100;
 // A finished node whose area reached the threshold is recorded as kLargeNode | level; any other
 // finished node is recorded as the slot index of its parent.
 constexpr std::uint32_t kLargeNode = 0xFFFFFF00u;
-
-std::uint32_t areaThreshold(double threshold)
-{
-    if (!(threshold > 0.0)) // also NaN
-        return 0;
-    if (threshold >= 4294967295.0)
-        return std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(threshold);
-}
 
 class MaxTreeFlood {
 public:
@@ -295,7 +286,7 @@ int areaFilter(const AreaFilterParams& params, PlaneView<std::uint8_t> plane, Ar
     if (padded >= kLargeNode || !scratch.reserve(padded))
         return kAreaFilterOutOfMemory;
 
-    MaxTreeFlood flood(scratch, plane.width, plane.height, areaThreshold(params.threshold));
+    MaxTreeFlood flood(scratch, plane.width, plane.height, saturatingTrunc<std::uint32_t>(params.threshold));
     flood.load(plane);
     flood.flood();
     flood.resolveNodes();
