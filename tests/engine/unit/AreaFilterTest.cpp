@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LargeCase{"FourLevelNoise", 64, 40, noisePlane(64, 40, 2, 4)},
                     LargeCase{"Blocky", 90, 70, blockyPlane(90, 70, 3)},
                     LargeCase{"Smooth", 120, 80, smoothPlane(120, 80, 4)},
+                    LargeCase{"WideSmooth", 256, 192, smoothPlane(256, 192, 8)},
                     LargeCase{"Column", 1, 700, noisePlane(1, 700, 5, 16)},
                     LargeCase{"Row", 700, 1, noisePlane(700, 1, 6, 16)},
                     LargeCase{"TwoRows", 300, 2, noisePlane(300, 2, 7, 3)}),
