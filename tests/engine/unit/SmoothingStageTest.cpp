@@ -82,6 +82,21 @@ TEST(SmoothingStage, MatchesTheReference)
     }
 }
 
+// Tiles too narrow or too low for a 3 x 3 interior: the toggle passes change nothing, the
+// scales still run.
+TEST(SmoothingStage, TinyTilesMatchTheReference)
+{
+    const int shapes[][2] = {{1, 1}, {1, 9}, {2, 2}, {9, 2}, {3, 1}};
+    unsigned seed = 700;
+    for (const auto& shape : shapes) {
+        const Tile tile = tileOf(shape[0], shape[1], seed += 3);
+        const std::vector<float> before = tile.values(1);
+        smoothPlanes(ScaleSteps{}, tile.set(), 2.5f, 12);
+        EXPECT_EQ(tile.values(1), test::referenceSmoothPlane(before, shape[0], shape[1], 2.5f, 12))
+            << shape[0] << " x " << shape[1];
+    }
+}
+
 // Without boost and with an area of 4 or less, the planes are only quantised: p becomes
 // round(p * 255.5) / 255.5, saturated to 0 ... 255 codes.
 TEST(SmoothingStage, SmallAreaWithoutBoostOnlyQuantises)
