@@ -1,5 +1,5 @@
 // Speed of the engine's filters on one full tile of 1280 x 864 pixels, in nanoseconds per pixel
-// (the "per_pixel" column; "n" stands for nanoseconds). Single-threaded unless a case says otherwise.
+// (the "per_pixel" column). Single-threaded unless a case says otherwise.
 // Run: build/bench/ov_engine_bench (add --benchmark_filter=REGEX to pick cases).
 
 #include "BenchPlanes.h"
