@@ -1,7 +1,5 @@
 #include "display/ColourManagedConversion.h"
 
-#include <optional>
-
 #include "display/DisplayConversion.h"
 #include "display/IccTransform.h"
 #include "display/PackedRgbCopy.h"
@@ -13,19 +11,12 @@ int32_t convertToDisplayWithProfiles(const IccProfilePair* profiles, const HostI
 {
     if (profiles == nullptr || (profiles->srcProfile == nullptr && profiles->dstProfile == nullptr))
         return convertToDisplay(image, dst, scale);
-    const std::optional<DisplayPlan> plan = planDisplayConversion(image, dst, scale);
-    if (!plan)
-        return kDisplayUnusableCall;
-    if (plan->empty)
-        return kDisplayDone;
-    try {
-        PackedRgbCopy copy(image, plan->readWidth, plan->readHeight);
+    return runPlannedConversion(image, dst, scale, kDisplayPreparationFailure, [&](const DisplayPlan& plan) {
+        PackedRgbCopy copy(image, plan.readWidth, plan.readHeight);
         const bool transformed = transformColours(*profiles, copy);
         const int32_t result = convertToDisplay(copy.view(), dst, scale);
         return transformed ? result : kDisplayProfileFailure;
-    } catch (...) {
-        return kDisplayPreparationFailure;
-    }
+    });
 }
 
 }  // namespace ov

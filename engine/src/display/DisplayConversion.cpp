@@ -54,24 +54,17 @@ std::optional<DisplayPlan> planDisplayConversion(const HostImageView& image, con
 
 int32_t convertToDisplay(const HostImageView& image, const Pixels8u4View& dst, float scale) noexcept
 {
-    const std::optional<DisplayPlan> plan = planDisplayConversion(image, dst, scale);
-    if (!plan)
-        return kDisplayUnusableCall;
-    if (plan->empty)
-        return kDisplayDone;
-    try {
-        if (!plan->resize) {
-            packBgra(image, {dst.data, dst.step, plan->readWidth, plan->readHeight});
+    return runPlannedConversion(image, dst, scale, kDisplayConversionFailure, [&](const DisplayPlan& plan) {
+        if (!plan.resize) {
+            packBgra(image, {dst.data, dst.step, plan.readWidth, plan.readHeight});
         } else {
-            BgraImage full(plan->readWidth, plan->readHeight);
+            BgraImage full(plan.readWidth, plan.readHeight);
             const Pixels8u4View fullView{full.buffer, full.step, full.width, full.height};
             packBgra(image, fullView);
             resizeBilinear8u4(fullView, dst, scale);
         }
-    } catch (...) {
-        return kDisplayConversionFailure;
-    }
-    return kDisplayDone;
+        return kDisplayDone;
+    });
 }
 
 }  // namespace ov

@@ -34,6 +34,25 @@ bool displayNeedsResize(float scale) noexcept;
 std::optional<DisplayPlan> planDisplayConversion(const HostImageView& image, const Pixels8u4View& dst,
                                                  float scale) noexcept;
 
+// Plans the conversion and runs body(plan) on it: -3 for an unusable call and 1 (nothing
+// done) when there is nothing to convert, else body's result, or failureResult when body
+// throws.
+template <class Body>
+int32_t runPlannedConversion(const HostImageView& image, const Pixels8u4View& dst, float scale,
+                             int32_t failureResult, Body&& body) noexcept
+{
+    const std::optional<DisplayPlan> plan = planDisplayConversion(image, dst, scale);
+    if (!plan)
+        return kDisplayUnusableCall;
+    if (plan->empty)
+        return kDisplayDone;
+    try {
+        return body(*plan);
+    } catch (...) {
+        return failureResult;
+    }
+}
+
 // A host-format image to display pixels B, G, R, 255 (the steps of PSImage2QImage):
 // 1 done, -3 unusable call, -1001 a failure during the conversion (no memory for the
 // full-size intermediate image of a resize).
