@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "filter/FilterValues.h"
-#include "filter/TilePipeline.h"
+#include "pipeline/FilterValues.h"
+#include "pipeline/TilePipeline.h"
 #include "ovibrevinor30.h"
 
 namespace ov {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "filter/FilterValues.h"
+#include "pipeline/FilterValues.h"
 #include "primitives/WindowFunctions.h"
 #include "tiling/TilePlan.h"
 

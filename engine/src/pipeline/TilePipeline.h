@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "filter/FilterValues.h"
+#include "pipeline/FilterValues.h"
 #include "pixels/PlaneConversion.h"
 
 namespace ov {

@@ -1,4 +1,4 @@
-#include "filter/FilterValues.h"
+#include "pipeline/FilterValues.h"
 
 #include <algorithm>
 
