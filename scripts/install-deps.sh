@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
   liblcms2-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libopencv-imgproc-dev
   libpng-dev libtiff-dev libxcb1-dev libx11-dev
   xvfb xauth fonts-dejavu-core
 )

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <concepts>
 #include <limits>
+#include <utility>
 
 namespace ov {
 
@@ -49,6 +50,18 @@ inline I saturatingRound(F x) noexcept
             return L::min();
         return static_cast<I>(std::nearbyint(x));
     }
+}
+
+// Integer narrowing: values beyond the target's range give the nearest end of the range.
+template <std::integral I, std::integral J>
+constexpr I saturatingNarrow(J v) noexcept
+{
+    using L = std::numeric_limits<I>;
+    if (std::cmp_less(v, L::min()))
+        return L::min();
+    if (std::cmp_greater(v, L::max()))
+        return L::max();
+    return static_cast<I>(v);
 }
 
 }  // namespace ov
