@@ -43,6 +43,17 @@ uint8_t minimumOf(PlaneView<const uint8_t> plane) noexcept
     return minimum;
 }
 
+uint8_t maximumOf(PlaneView<const uint8_t> plane) noexcept
+{
+    uint8_t maximum = 0;
+    for (int32_t y = 0; y < plane.height; ++y) {
+        const uint8_t* p = plane.row(y);
+        for (int32_t x = 0; x < plane.width; ++x)
+            maximum = std::max(maximum, p[x]);
+    }
+    return maximum;
+}
+
 void subtractC(PlaneView<uint8_t> plane, uint8_t c) noexcept
 {
     transform(plane, [c](uint8_t p) { return static_cast<uint8_t>(p > c ? p - c : 0); });
@@ -51,6 +62,11 @@ void subtractC(PlaneView<uint8_t> plane, uint8_t c) noexcept
 void addC(PlaneView<uint8_t> plane, uint8_t c) noexcept
 {
     transform(plane, [c](uint8_t p) { return static_cast<uint8_t>(std::min(p + c, 255)); });
+}
+
+void subtractPlane(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst) noexcept
+{
+    combine(src, dst, [](uint8_t s, uint8_t d) { return static_cast<uint8_t>(d > s ? d - s : 0); });
 }
 
 void complement(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst) noexcept

@@ -12,11 +12,17 @@ namespace ov {
 // The smallest sample of the region; 255 for an empty region.
 uint8_t minimumOf(PlaneView<const uint8_t> plane) noexcept;
 
+// The largest sample of the region; 0 for an empty region.
+uint8_t maximumOf(PlaneView<const uint8_t> plane) noexcept;
+
 // p = max(p - c, 0), in place.
 void subtractC(PlaneView<uint8_t> plane, uint8_t c) noexcept;
 
 // p = min(p + c, 255), in place.
 void addC(PlaneView<uint8_t> plane, uint8_t c) noexcept;
+
+// dst = max(dst - src, 0).
+void subtractPlane(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst) noexcept;
 
 // dst = 255 - src.
 void complement(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst) noexcept;

@@ -27,4 +27,15 @@ void widenChannel(const InterleavedChannel<const uint8_t>& src, PlaneView<float>
 template <class S>
 void narrowChannel(PlaneView<const float> src, const InterleavedChannel<uint8_t>& dst, S maxValue) noexcept;
 
+// The same on a plane of bytes: dst = src rounded to nearest with ties to even and saturated
+// to 0 ... 255 (NaN gives 0), and its exact widening back.
+inline void narrowPlane(PlaneView<const float> src, PlaneView<uint8_t> dst) noexcept
+{
+    narrowChannel<uint8_t>(src, InterleavedChannel<uint8_t>{dst.data, dst.step, 1}, uint8_t{255});
+}
+inline void widenPlane(PlaneView<const uint8_t> src, PlaneView<float> dst) noexcept
+{
+    widenChannel<uint8_t>(InterleavedChannel<const uint8_t>{src.data, src.step, 1}, dst);
+}
+
 }  // namespace ov

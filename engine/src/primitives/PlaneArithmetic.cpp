@@ -32,6 +32,11 @@ void combine(PlaneView<const float> src, PlaneView<float> dst, Op op) noexcept
 
 }  // namespace
 
+void setC(PlaneView<float> plane, float value) noexcept
+{
+    forEachSample(plane, [value](float) { return value; });
+}
+
 void multiplyC(PlaneView<float> plane, float c) noexcept
 {
     forEachSample(plane, [c](float v) { return v * c; });

@@ -7,6 +7,9 @@ namespace ov {
 // Whole-region operations on float planes, each a single-precision operation per sample
 // (never fused). Regions given together have the same size.
 
+// p = value, in place.
+void setC(PlaneView<float> plane, float value) noexcept;
+
 // p = p * c, in place.
 void multiplyC(PlaneView<float> plane, float c) noexcept;
 

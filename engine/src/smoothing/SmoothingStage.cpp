@@ -3,8 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "filters/AreaFilter.h"
-#include "frame/EngineError.h"
+#include "filters/FeatureRemoval.h"
 #include "frame/SaturatingCast.h"
 #include "primitives/ByteArithmetic.h"
 #include "primitives/ChannelConversion.h"
@@ -44,26 +43,6 @@ float firstScale(const ScaleSteps& steps, int32_t area)
     const int64_t exponent = static_cast<int64_t>(steps.steps) - 1;
     const double factor = std::pow(steps.ratio, static_cast<double>(std::llabs(exponent)));
     return static_cast<float>(exponent >= 0 ? area / factor : area * factor);
-}
-
-// Lowers the bright features of fewer than `threshold` pixels to their surroundings. The
-// plane's minimum is taken out first, so that the area filter is an exact area opening.
-void removeBrightFeatures(GIMG<uint8_t>& plane, int32_t threshold, AreaFilterScratch& scratch)
-{
-    const uint8_t minimum = minimumOf(roiView(plane));
-    subtractC(roiView(plane), minimum);
-    if (threshold > 1 && areaFilter({static_cast<double>(threshold)}, plane, scratch) != 0)
-        raiseEngineError(kAreaFilterFailed);
-    addC(roiView(plane), minimum);
-}
-
-// The same for the dark features, through the complement.
-void removeDarkFeatures(GIMG<uint8_t>& plane, GIMG<uint8_t>& complemented, int32_t threshold,
-                        AreaFilterScratch& scratch)
-{
-    complement(roiView(plane), roiView(complemented));
-    removeBrightFeatures(complemented, threshold, scratch);
-    complement(roiView(complemented), roiView(plane));
 }
 
 }  // namespace

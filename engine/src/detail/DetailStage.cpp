@@ -1,0 +1,100 @@
+#include "detail/DetailStage.h"
+
+#include <cmath>
+
+#include "colour/PowerCurve.h"
+#include "filters/FeatureRemoval.h"
+#include "frame/SaturatingCast.h"
+#include "primitives/ByteArithmetic.h"
+#include "primitives/ChannelConversion.h"
+#include "primitives/PlaneArithmetic.h"
+#include "primitives/PlaneCopy.h"
+#include "primitives/PlaneView.h"
+#include "primitives/ScaledMultiply.h"
+
+namespace ov {
+
+namespace {
+
+constexpr float kToBytes = 255.5f;
+constexpr float kLeastWeakDetail = 0.01f;
+constexpr float kNeutralBoostTolerance = 0.0001f;
+constexpr uint8_t kMidGrey = 128;
+
+void copyBytes(const GIMG<uint8_t>& src, GIMG<uint8_t>& dst) { copyPlane<uint8_t>(roiView(src), roiView(dst)); }
+
+// The contrast of the features of `plane` whose area lies in [small, large) against their
+// surroundings, into `contrast`; `plane` keeps the features of `large` pixels and more.
+void bandOfFeatures(GIMG<uint8_t>& plane, GIMG<uint8_t>& contrast, int32_t small, int32_t large,
+                    AreaFilterScratch& scratch)
+{
+    removeBrightFeatures(plane, small, scratch);
+    copyBytes(plane, contrast);
+    removeBrightFeatures(plane, large, scratch);
+    subtractPlane(roiView(plane), roiView(contrast));
+}
+
+}  // namespace
+
+void removeWeakDetails(GIMG<uint8_t>& contrast, float w)
+{
+    subtractC(roiView(contrast), saturatingTrunc<uint8_t>(w * 128.0f));
+    const float gain = 16.0f / (1.0001f - w);
+    const int32_t k = saturatingTrunc<int32_t>(gain < 255.0f ? gain : 255.0f);
+    multiplyCScaled(roiView(contrast), k, 4);
+}
+
+int extractDetails(const ScaleSteps&, GIMG<float>& lum, int32_t smallDetailArea, float weakDetail,
+                   int32_t detailArea, float detailStrength, float detailBoostInv, AreaFilterScratch& scratch)
+{
+    const PlaneView<float> plane = roiView(lum);
+    const float w = weakDetail < 1.0f ? weakDetail : 1.0f;
+    if (smallDetailArea >= detailArea) {
+        setC(plane, 0.0f);
+        return 0;
+    }
+
+    GIMG<uint8_t> a(plane.width, plane.height);
+    GIMG<uint8_t> b(plane.width, plane.height);
+    GIMG<uint8_t> c(plane.width, plane.height);
+    multiplyC(plane, kToBytes);
+    narrowPlane(plane, roiView(a));
+    copyBytes(a, b);
+
+    // Bright details, as contrast above their surroundings, offset by 128 in A.
+    bandOfFeatures(a, c, smallDetailArea, detailArea, scratch);
+    if (w > kLeastWeakDetail)
+        removeWeakDetails(c, w);
+    addC(roiView(c), kMidGrey);
+    copyBytes(c, a);
+
+    // Dark details: the same on the complement, taken off A.
+    complement(roiView(b), roiView(c));
+    copyBytes(c, b);
+    bandOfFeatures(b, c, smallDetailArea, detailArea, scratch);
+    if (w > kLeastWeakDetail)
+        removeWeakDetails(c, w);
+    subtractPlane(roiView(c), roiView(a));
+
+    widenPlane(roiView(a), plane);
+    subtractC(plane, 128.0f);
+    multiplyC(plane, detailStrength / kToBytes);
+
+    if (std::fabs(detailBoostInv - 1.0f) > kNeutralBoostTolerance) {
+        GIMG<float> magnitudes(plane.width, plane.height);
+        absolute(plane, roiView(magnitudes));
+        applyPowerCurve(roiView(magnitudes), detailBoostInv);
+        applySigns(roiView(magnitudes), plane);
+    }
+    return 0;
+}
+
+int extractDetails(const ScaleSteps& steps, GIMG<float>& lum, int32_t smallDetailArea, float weakDetail,
+                   int32_t detailArea, float detailStrength, float detailBoostInv)
+{
+    AreaFilterScratch scratch;
+    return extractDetails(steps, lum, smallDetailArea, weakDetail, detailArea, detailStrength, detailBoostInv,
+                          scratch);
+}
+
+}  // namespace ov

@@ -1,0 +1,19 @@
+#include "detail/Luminance.h"
+
+#include "primitives/PlaneArithmetic.h"
+#include "primitives/PlaneView.h"
+
+namespace ov {
+
+void computeLuminance(const GIMG<float>& r, const GIMG<float>& g, const GIMG<float>& b, GIMG<float>& lum)
+{
+    const PlaneView<float> sum = roiView(lum);
+    GIMG<float> term(sum.width, sum.height);
+    multiplyC(roiView(r), 0.299f, sum);
+    multiplyC(roiView(g), 0.587f, roiView(term));
+    addPlane(roiView(term), sum);
+    multiplyC(roiView(b), 0.114f, roiView(term));
+    addPlane(roiView(term), sum);
+}
+
+}  // namespace ov

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "image/Img.h"
+
+namespace ov {
+
+// lum = 0.299 R, then + 0.587 G, then + 0.114 B: each product formed into a plane of its own
+// and added in that order, every operation in single precision. All four planes have one size.
+// Throws std::bad_alloc when the temporary plane cannot be allocated.
+void computeLuminance(const GIMG<float>& r, const GIMG<float>& g, const GIMG<float>& b, GIMG<float>& lum);
+
+}  // namespace ov

@@ -1,0 +1,137 @@
+#include "edges/EdgeStage.h"
+
+#include <algorithm>
+
+#include "edges/EdgeKind.h"
+#include "edges/FattenEdges.h"
+#include "filters/FeatureRemoval.h"
+#include "frame/ParallelFor.h"
+#include "frame/SaturatingCast.h"
+#include "primitives/ByteArithmetic.h"
+#include "primitives/Canny.h"
+#include "primitives/ChannelConversion.h"
+#include "primitives/GradientArithmetic.h"
+#include "primitives/PlaneArithmetic.h"
+#include "primitives/PlaneCopy.h"
+#include "primitives/PlaneView.h"
+#include "primitives/ScaledMultiply.h"
+#include "primitives/Sobel.h"
+#include "primitives/WorkBuffer.h"
+
+namespace ov {
+
+namespace {
+
+constexpr float kToBytes = 255.0f;
+constexpr float kFromBytes = 0.003921568859f;  // 1 / 255 in single precision
+constexpr float kLeastEdgeStrength = 0.001f;
+constexpr float kLeastFatten = 0.33f;
+constexpr size_t kWorkSlack = 100;
+
+// A multiplier of 0 ... 255 from a float product, truncated.
+int32_t byteMultiplier(float product) { return std::clamp(saturatingTrunc<int32_t>(product), 0, 255); }
+
+// The derivatives of one plane and the scratch of the derivative and Canny primitives.
+struct Gradients {
+    Gradients(int32_t w, int32_t h, const EdgeKind& kind)
+        : work(std::max(sobelBufferSize(w, kind.maskSize), kind.lines ? cannyBufferSize(w, h) : 0) + kWorkSlack),
+          dx(w, h), dy(w, h)
+    {
+    }
+    WorkBuffer work;
+    GIMG<int16_t> dx;
+    GIMG<int16_t> dy;
+};
+
+// Step 4: the magnitudes on the Canny lines.
+void lineMagnitudes(Gradients& g, const EdgeKind& kind, GIMG<uint8_t>& a, GIMG<uint8_t>& lines, float edgeStrength,
+                    int32_t weakEdgeLevel)
+{
+    const float low = (static_cast<float>(weakEdgeLevel) + 1.0f) * static_cast<float>(kind.gain);
+    canny(roiView(g.dx), roiView(g.dy), roiView(lines), low, 2.0f * low, g.work.bytes());
+    const int32_t s = byteMultiplier(std::min(edgeStrength * 32.0f, 255.0f));
+    absSumScaled(roiView(g.dx), roiView(g.dy), 0);
+    multiplyCScaled(roiView(g.dy), s, kind.shift + 5);
+    shortsToBytes(roiView(g.dy), roiView(a));
+    multiplyScaled(roiView(lines), roiView(a), 8);
+}
+
+// Step 5: the magnitudes less the weak edges, stretched so that the strongest edge keeps
+// about its magnitude times edgeStrength.
+void edgeMagnitudes(Gradients& g, const EdgeKind& kind, GIMG<uint8_t>& a, float edgeStrength, int32_t weakEdgeLevel,
+                    float smallEdgeLength, AreaFilterScratch& scratch)
+{
+    absSumScaled(roiView(g.dx), roiView(g.dy), kind.shift);
+    shortsToBytes(roiView(g.dy), roiView(a));
+    const uint8_t strongest = maximumOf(roiView(a));
+    const float f = strongest > weakEdgeLevel
+                        ? static_cast<float>(strongest) /
+                              (static_cast<float>(strongest) - static_cast<float>(weakEdgeLevel) + 0.0000001f)
+                        : 0.0f;
+    subtractC(roiView(a), static_cast<uint8_t>(weakEdgeLevel & 0xFF));
+    const int32_t c = byteMultiplier(std::min(f * (edgeStrength * 32.0f), 255.0f));
+    multiplyCScaled(roiView(a), c, 5);
+    if (smallEdgeLength > 1.0f) {
+        const int32_t length = saturatingTrunc<int32_t>(smallEdgeLength);
+        if (length > 1)
+            filterAreas(a, length, scratch);
+    }
+}
+
+}  // namespace
+
+void edgePlane(const ScaleSteps& steps, GIMG<float>& copy, int32_t kindCode, float edgeSmoothArea, float edgeStrength,
+               int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten, AreaFilterScratch& scratch)
+{
+    const EdgeKind kind = edgeKindOf(kindCode);
+    const PlaneView<float> p = roiView(copy);
+    GIMG<uint8_t> a(p.width, p.height);
+    GIMG<uint8_t> b(p.width, p.height);
+    multiplyC(p, kToBytes);
+    narrowPlane(p, roiView(a));
+
+    if (edgeSmoothArea > 1.0f) {
+        const int32_t area = saturatingTrunc<int32_t>(edgeSmoothArea);
+        removeBrightFeatures(a, area, scratch);
+        removeDarkFeatures(a, b, area, scratch);
+    }
+
+    {
+        Gradients g(p.width, p.height, kind);
+        sobelDerivatives(roiView(a), roiView(g.dx), roiView(g.dy), kind.maskSize, g.work.bytes());
+        if (kind.lines)
+            lineMagnitudes(g, kind, a, b, edgeStrength, weakEdgeLevel);
+        else
+            edgeMagnitudes(g, kind, a, edgeStrength, weakEdgeLevel, smallEdgeLength, scratch);
+    }
+
+    if (edgeFatten > kLeastFatten) {
+        fattenEdges(steps, a, b, edgeFatten);
+        copyPlane<uint8_t>(roiView(b), roiView(a));
+    }
+
+    widenPlane(roiView(a), p);
+    multiplyC(p, kFromBytes);
+}
+
+void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea,
+               float edgeStrength, int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten,
+               PlaneScratch& scratch)
+{
+    if (edgeStrength < kLeastEdgeStrength)
+        return;
+    parallelForPlanes([&](int i) {
+        edgePlane(steps, *copies[i], kind, edgeSmoothArea, edgeStrength, weakEdgeLevel, smallEdgeLength, edgeFatten,
+                  scratch[i]);
+    });
+}
+
+void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea,
+               float edgeStrength, int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten)
+{
+    PlaneScratch scratch;
+    findEdges(steps, copies, kind, edgeSmoothArea, edgeStrength, weakEdgeLevel, smallEdgeLength, edgeFatten,
+              scratch);
+}
+
+}  // namespace ov
