@@ -1,5 +1,6 @@
 #include "image/SignalAllocation.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace ov {
@@ -8,11 +9,13 @@ namespace {
 
 constexpr size_t kSignalAlignment = 32;
 
+std::atomic<int> signalFailures{0};
+
 }  // namespace
 
 void* alignedSignalAlloc(size_t bytes) noexcept
 {
-    if (bytes == 0 || bytes > kMaxSignalBytes)
+    if (bytes == 0 || bytes > kMaxSignalBytes || signalFailures.load(std::memory_order_relaxed) > 0)
         return nullptr;
     void* block = nullptr;
     if (posix_memalign(&block, kSignalAlignment, bytes) != 0)
@@ -28,5 +31,8 @@ int32_t* sigAlloc32s(int64_t count) noexcept
 }
 
 void sigFree(void* block) noexcept { std::free(block); }
+
+ScopedSignalAllocFailure::ScopedSignalAllocFailure() { signalFailures.fetch_add(1); }
+ScopedSignalAllocFailure::~ScopedSignalAllocFailure() { signalFailures.fetch_sub(1); }
 
 }  // namespace ov

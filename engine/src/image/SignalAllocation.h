@@ -18,6 +18,16 @@ void* alignedSignalAlloc(size_t bytes) noexcept;
 int32_t* sigAlloc32s(int64_t count) noexcept;
 void sigFree(void* block) noexcept;
 
+// Test hook: while an object of this class exists, the signal allocator gives nothing (on
+// every thread), as if memory had run out.
+class ScopedSignalAllocFailure {
+public:
+    ScopedSignalAllocFailure();
+    ~ScopedSignalAllocFailure();
+    ScopedSignalAllocFailure(const ScopedSignalAllocFailure&) = delete;
+    ScopedSignalAllocFailure& operator=(const ScopedSignalAllocFailure&) = delete;
+};
+
 struct SignalRelease {
     void operator()(void* block) const noexcept { sigFree(block); }
 };

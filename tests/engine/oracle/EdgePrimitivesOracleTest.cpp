@@ -12,7 +12,7 @@
 #include "primitives/Canny.h"
 #include "primitives/Sobel.h"
 #include "primitives/WorkBuffer.h"
-#include "StagePlanes.h"
+#include "support/StagePlanes.h"
 
 namespace ov {
 namespace {

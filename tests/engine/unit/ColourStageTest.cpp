@@ -11,7 +11,7 @@
 #include "pixels/PixelType.h"
 #include "pixels/PlaneConversion.h"
 #include "primitives/HlsConversion.h"
-#include "StagePlanes.h"
+#include "support/StagePlanes.h"
 
 namespace ov {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "colour/PowerCurve.h"
 #include "primitives/CubicLookup.h"
-#include "StagePlanes.h"
+#include "support/StagePlanes.h"
 
 namespace ov {
 namespace {

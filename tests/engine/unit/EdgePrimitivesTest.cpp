@@ -13,7 +13,7 @@
 #include "primitives/Sobel.h"
 #include "primitives/WorkBuffer.h"
 #include "utils/GaussianStructuringElement.h"
-#include "StagePlanes.h"
+#include "support/StagePlanes.h"
 
 namespace ov {
 namespace {
