@@ -4,8 +4,14 @@
 
 #include "BenchPlanes.h"
 
+#include "colour/ColourStage.h"
+#include "detail/DetailStage.h"
+#include "detail/Luminance.h"
+#include "edges/EdgeStage.h"
 #include "filters/AreaFilter.h"
+#include "primitives/GreyDilation.h"
 #include "smoothing/SmoothingStage.h"
+#include "utils/GaussianStructuringElement.h"
 
 #include <benchmark/benchmark.h>
 
@@ -120,12 +126,84 @@ void smoothPlanesOnTile(benchmark::State& state, bool reuseScratch)
     reportPerPixel(state, double(kTileWidth) * kTileHeight);
 }
 
+// The colour stage on one tile: contrast 1.2, brightness 0.05, saturation 1.3 and the
+// saturation curve of 0.7 (on the calling thread).
+void adjustColourOnTile(benchmark::State& state)
+{
+    FloatTile tile;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tile.reload();
+        state.ResumeTiming();
+        adjustColour(tile.set(), 1.2f, 0.05f, 1.3f, 0.7f);
+        benchmark::DoNotOptimize(tile.planes[0]->data);
+    }
+    reportPerPixel(state, double(kTileWidth) * kTileHeight);
+}
+
+// The detail stage on one tile, its luminance included: details between 4 and 400 pixels,
+// weak detail 0.2, strength 0.8, detail curve 0.7 (on the calling thread).
+void extractDetailsOnTile(benchmark::State& state)
+{
+    FloatTile tile;
+    GIMG<float> lum(kTileWidth, kTileHeight);
+    AreaFilterScratch scratch;
+    tile.reload();
+    for (auto _ : state) {
+        computeLuminance(*tile.planes[0], *tile.planes[1], *tile.planes[2], lum);
+        extractDetails(ScaleSteps{}, lum, 4, 0.2f, 400, 0.8f, 0.7f, scratch);
+        benchmark::DoNotOptimize(lum.data);
+    }
+    reportPerPixel(state, double(kTileWidth) * kTileHeight);
+}
+
+// The edge stage on one tile, its three planes in the parallel plane loop (wall time): the
+// kind is the first argument, edgeFatten the second; pre-smoothing area 16, strength 1, weak
+// level 8, small-edge length 10.
+void findEdgesOnTile(benchmark::State& state)
+{
+    FloatTile tile;
+    PlaneScratch scratch;
+    const auto kind = static_cast<int32_t>(state.range(0));
+    const float fatten = float(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        tile.reload();
+        state.ResumeTiming();
+        findEdges(ScaleSteps{}, tile.set(), kind, 16.0f, 1.0f, 8, 10.0f, fatten, scratch);
+        benchmark::DoNotOptimize(tile.planes[0]->data);
+    }
+    reportPerPixel(state, double(kTileWidth) * kTileHeight);
+}
+
+// The grey dilation of the edge fattening on one photo plane; the radius is the argument
+// (15 is the slider's maximum, edgeFatten 10).
+void greyDilateOnTile(benchmark::State& state)
+{
+    const BytePlane& source = tilePlane(PlaneKind::Photo);
+    BytePlane out = source;
+    const auto r = static_cast<int32_t>(state.range(0));
+    const SignalPtr<int32_t> element = gaussianStructuringElement(float(r) / 1.5f, 2 * r + 1, 255);
+    for (auto _ : state) {
+        greyDilate(PlaneView<const std::uint8_t>{source.pixels.data(), source.width, source.width, source.height},
+                   PlaneView<std::uint8_t>{out.pixels.data(), out.width, out.width, out.height}, {element.get(), r});
+        benchmark::DoNotOptimize(out.pixels.data());
+    }
+    reportPerPixel(state, double(source.width) * source.height);
+}
+
 BENCHMARK_CAPTURE(areaFilterOnTile, photo, PlaneKind::Photo)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(areaFilterOnTile, noise, PlaneKind::Noise)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(areaFilterOnTile, blocky, PlaneKind::Blocky)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(areaFilterOnTileFreshMemory, photo, PlaneKind::Photo)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(smoothPlanesOnTile, fresh, false)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(smoothPlanesOnTile, reused, true)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(greyDilateOnTile)->Arg(1)->Arg(3)->Arg(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(adjustColourOnTile)->Unit(benchmark::kMillisecond);
+BENCHMARK(extractDetailsOnTile)->Unit(benchmark::kMillisecond);
+BENCHMARK(findEdgesOnTile)
+    ->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({3, 0})->Args({0, 2})->Args({0, 10})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace ov::bench

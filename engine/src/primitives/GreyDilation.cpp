@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "primitives/WorkBuffer.h"
 
 namespace ov {
@@ -31,18 +35,35 @@ struct PaddedPlane {
     WorkBuffer buffer;
 };
 
-// acc = max(acc, saturate(src + e)) over one row.
-void dilateRow(const uint8_t* src, int32_t e, uint8_t* acc, int32_t w)
+// acc = max(acc, saturate(src + e)) over one row; e > -255.
+void dilateRow(const uint8_t* __restrict src, int32_t e, uint8_t* __restrict acc, int32_t w)
 {
+    int32_t x = 0;
     if (e <= 0) {
-        const uint8_t drop = static_cast<uint8_t>(-e);  // -254 ... 0: e <= -255 never reaches here
-        for (int32_t x = 0; x < w; ++x) {
+        const auto drop = static_cast<uint8_t>(-e);
+#ifdef __SSE2__
+        const __m128i dropVector = _mm_set1_epi8(static_cast<char>(drop));
+        for (; x + 16 <= w; x += 16) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + x), _mm_max_epu8(a, _mm_subs_epu8(s, dropVector)));
+        }
+#endif
+        for (; x < w; ++x) {
             const uint8_t v = src[x] > drop ? static_cast<uint8_t>(src[x] - drop) : uint8_t{0};
             acc[x] = std::max(acc[x], v);
         }
     } else {
-        const int32_t rise = std::min(e, 255);
-        for (int32_t x = 0; x < w; ++x) {
+        const auto rise = static_cast<uint8_t>(std::min(e, 255));
+#ifdef __SSE2__
+        const __m128i riseVector = _mm_set1_epi8(static_cast<char>(rise));
+        for (; x + 16 <= w; x += 16) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + x), _mm_max_epu8(a, _mm_adds_epu8(s, riseVector)));
+        }
+#endif
+        for (; x < w; ++x) {
             const int32_t v = std::min(src[x] + rise, 255);
             acc[x] = std::max(acc[x], static_cast<uint8_t>(v));
         }
