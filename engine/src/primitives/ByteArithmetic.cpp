@@ -2,26 +2,20 @@
 
 #include <algorithm>
 
+#include "primitives/PlaneLoops.h"
+
 namespace ov {
 
 namespace {
 
-// Applies op(src, dst) -> dst over two regions of one size.
-template <class Op>
-void combine(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst, Op op) noexcept
+void combine(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst, auto op) noexcept
 {
-    for (int32_t y = 0; y < dst.height; ++y) {
-        const uint8_t* s = src.row(y);
-        uint8_t* d = dst.row(y);
-        for (int32_t x = 0; x < dst.width; ++x)
-            d[x] = op(s[x], d[x]);
-    }
+    combineSamples(src, dst, op);
 }
 
-template <class Op>
-void transform(PlaneView<uint8_t> plane, Op op) noexcept
+void transform(PlaneView<uint8_t> plane, auto op) noexcept
 {
-    combine(plane, plane, [op](uint8_t, uint8_t p) { return op(p); });
+    transformSamples(plane, op);
 }
 
 constexpr uint32_t weighted(uint32_t x, uint32_t a) noexcept
@@ -34,24 +28,12 @@ constexpr uint32_t weighted(uint32_t x, uint32_t a) noexcept
 
 uint8_t minimumOf(PlaneView<const uint8_t> plane) noexcept
 {
-    uint8_t minimum = 255;
-    for (int32_t y = 0; y < plane.height; ++y) {
-        const uint8_t* p = plane.row(y);
-        for (int32_t x = 0; x < plane.width; ++x)
-            minimum = std::min(minimum, p[x]);
-    }
-    return minimum;
+    return reduceSamples(plane, uint8_t{255}, [](uint8_t m, uint8_t p) { return std::min(m, p); });
 }
 
 uint8_t maximumOf(PlaneView<const uint8_t> plane) noexcept
 {
-    uint8_t maximum = 0;
-    for (int32_t y = 0; y < plane.height; ++y) {
-        const uint8_t* p = plane.row(y);
-        for (int32_t x = 0; x < plane.width; ++x)
-            maximum = std::max(maximum, p[x]);
-    }
-    return maximum;
+    return reduceSamples(plane, uint8_t{0}, [](uint8_t m, uint8_t p) { return std::max(m, p); });
 }
 
 void subtractC(PlaneView<uint8_t> plane, uint8_t c) noexcept

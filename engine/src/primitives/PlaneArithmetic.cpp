@@ -3,31 +3,20 @@
 #include <cmath>
 #include <limits>
 
+#include "primitives/PlaneLoops.h"
+
 namespace ov {
 
 namespace {
 
-// op(sample) for every sample of the region, in place.
-template <class Op>
-void forEachSample(PlaneView<float> plane, Op op) noexcept
+void forEachSample(PlaneView<float> plane, auto op) noexcept
 {
-    for (int32_t y = 0; y < plane.height; ++y) {
-        float* p = plane.row(y);
-        for (int32_t x = 0; x < plane.width; ++x)
-            p[x] = op(p[x]);
-    }
+    transformSamples(plane, op);
 }
 
-// dst = op(src, dst) sample by sample.
-template <class Op>
-void combine(PlaneView<const float> src, PlaneView<float> dst, Op op) noexcept
+void combine(PlaneView<const float> src, PlaneView<float> dst, auto op) noexcept
 {
-    for (int32_t y = 0; y < dst.height; ++y) {
-        const float* s = src.row(y);
-        float* d = dst.row(y);
-        for (int32_t x = 0; x < dst.width; ++x)
-            d[x] = op(s[x], d[x]);
-    }
+    combineSamples(src, dst, op);
 }
 
 }  // namespace
@@ -80,13 +69,8 @@ void clampPlane(PlaneView<float> plane, float lo, float hi) noexcept
 
 float maximumOf(PlaneView<const float> plane) noexcept
 {
-    float largest = -std::numeric_limits<float>::infinity();
-    for (int32_t y = 0; y < plane.height; ++y) {
-        const float* p = plane.row(y);
-        for (int32_t x = 0; x < plane.width; ++x)
-            largest = p[x] > largest ? p[x] : largest;
-    }
-    return largest;
+    return reduceSamples(plane, -std::numeric_limits<float>::infinity(),
+                         [](float largest, float p) { return p > largest ? p : largest; });
 }
 
 void absolute(PlaneView<const float> src, PlaneView<float> dst) noexcept
