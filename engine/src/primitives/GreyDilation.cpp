@@ -4,10 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "primitives/WorkBuffer.h"
 
 namespace ov {
@@ -35,37 +31,24 @@ struct PaddedPlane {
     WorkBuffer buffer;
 };
 
-// acc = max(acc, saturate(src + e)) over one row; e > -255.
-void dilateRow(const uint8_t* __restrict src, int32_t e, uint8_t* __restrict acc, int32_t w)
+// acc = max(acc, saturate(src + e)) over one row; e > -255. Written so that the compiler
+// vectorises it (max(s, d) - d is the saturating s - d), in an AVX2 and a baseline variant
+// chosen at load time.
+__attribute__((target_clones("avx2", "default"))) void dilateRow(const uint8_t* __restrict src, int32_t e,
+                                                                  uint8_t* __restrict acc, int32_t w)
 {
-    int32_t x = 0;
     if (e <= 0) {
         const auto drop = static_cast<uint8_t>(-e);
-#ifdef __SSE2__
-        const __m128i dropVector = _mm_set1_epi8(static_cast<char>(drop));
-        for (; x + 16 <= w; x += 16) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + x));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + x), _mm_max_epu8(a, _mm_subs_epu8(s, dropVector)));
-        }
-#endif
-        for (; x < w; ++x) {
-            const uint8_t v = src[x] > drop ? static_cast<uint8_t>(src[x] - drop) : uint8_t{0};
+        for (int32_t x = 0; x < w; ++x) {
+            const auto v = static_cast<uint8_t>(std::max(src[x], drop) - drop);
             acc[x] = std::max(acc[x], v);
         }
     } else {
-        const auto rise = static_cast<uint8_t>(std::min(e, 255));
-#ifdef __SSE2__
-        const __m128i riseVector = _mm_set1_epi8(static_cast<char>(rise));
-        for (; x + 16 <= w; x += 16) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + x));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + x), _mm_max_epu8(a, _mm_adds_epu8(s, riseVector)));
-        }
-#endif
-        for (; x < w; ++x) {
-            const int32_t v = std::min(src[x] + rise, 255);
-            acc[x] = std::max(acc[x], static_cast<uint8_t>(v));
+        const auto headroom = static_cast<uint8_t>(255 - std::min(e, 255));
+        const auto rise = static_cast<uint8_t>(255 - headroom);
+        for (int32_t x = 0; x < w; ++x) {
+            const auto v = static_cast<uint8_t>(std::min(src[x], headroom) + rise);
+            acc[x] = std::max(acc[x], v);
         }
     }
 }
