@@ -7,7 +7,7 @@
 namespace ov {
 
 // A non-flat structuring element: size x size signed values, row by row, anchored at
-// (radius, radius) with size = 2 * radius + 1.
+// (radius, radius) with size = 2 * radius + 1, radius >= 0.
 struct StructuringElement {
     const int32_t* values;
     int32_t radius;
