@@ -54,6 +54,10 @@ void traceValue(const char* tag, const QVariant& value)
 void dumpTrace(const QString& fileName)
 {
     if (!traceDevice) return;
+    if (fileName.isEmpty()) {  // a cancelled save dialog; Qt would add a warning line of its own
+        std::fprintf(stderr, "Could not open %s for writing: %s\n", "", "No file name specified");
+        return;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "Could not open %s for writing: %s\n", qPrintable(fileName),
