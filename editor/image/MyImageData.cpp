@@ -63,6 +63,7 @@ void MyImageData::doParamChanged(const piParam* params)
     // A copy: events served during the computation may change what params points to.
     piParam current = *params;
     for (;;) {
+        if (runFailed()) return;  // the run is over
         traceAddr("OQ-MyImageData::doProc()", kBegin);
         window()->setProgressText("processing...");
         if (busy()) {
@@ -70,7 +71,6 @@ void MyImageData::doParamChanged(const piParam* params)
             m_rerunWanted = true;
             return;
         }
-        if (runFailed()) return;
         m_rerunWanted = false;
         bool done = false;
         try {

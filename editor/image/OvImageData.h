@@ -8,6 +8,15 @@
 //
 // MyImageData supplies the two operations that call the engine (the preview computation and the
 // engine run); this base class computes nothing.
+//
+// The main window wires it with direct connections:
+//   window paramsChanged(piParam*)   -> doParamChanged     window requestUndoRedo(int) -> historyRequest
+//   window requestUpdate(rect)       -> requestUpdate      window modeChange(rect, int) -> modeChange
+//   image view viewRectChanged       -> setInRectDec       image view setRoi            -> setRoi
+//   image view smallMouseMovement    -> setNeedsUpd
+//   updateView(rect)                 -> image view updateView
+//   historyStatusChange(int)         -> window setEnableUndoReDo
+// and deletes the views and the presets panel, which paint viewImage, before the image data.
 #pragma once
 
 #include <QImage>

@@ -87,6 +87,8 @@ struct ModeCase {
     float contrast, brightness, detailStrength, edgeStrength;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << "OMD " << c.omd << " DINV " << c.dinv; }
+
 class OutputModeRules : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(OutputModeRules, ZeroTheStagesTheModeLeavesOut)
@@ -120,6 +122,8 @@ struct WeakEdgeCase {
     double dt;
     std::int32_t level;
 };
+
+void PrintTo(const WeakEdgeCase& c, std::ostream* out) { *out << "DT " << c.dt; }
 
 class WeakEdgeLevel : public testing::TestWithParam<WeakEdgeCase> {};
 

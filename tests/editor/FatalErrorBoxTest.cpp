@@ -27,6 +27,8 @@ struct BoxCase {
     const char* mainText;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.code << " " << c.title; }
+
 class FatalBoxContent : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(FatalBoxContent, ShowsCodeTitleDetailAndTheThreeButtons)

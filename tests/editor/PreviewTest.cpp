@@ -25,6 +25,8 @@ struct GeometryCase {
     float scale;
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* out) { *out << c.name; }
+
 class PreviewGeometryTable : public EditorFixture, public testing::WithParamInterface<GeometryCase> {};
 
 TEST_P(PreviewGeometryTable, TheEngineAndTheConversionGetTheRegionsSizes)
