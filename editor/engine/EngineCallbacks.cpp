@@ -1,0 +1,33 @@
+#include "engine/EngineCallbacks.h"
+
+#include <cstdlib>
+#include <type_traits>
+
+#include "core/Trace.h"
+#include "ovibrevinor30.h"
+#include "window/OvWindowApi.h"
+
+static_assert(std::is_same_v<decltype(&progressProc), ProgressCallback>);
+static_assert(std::is_same_v<decltype(&memAllocProc), AllocCallback>);
+static_assert(std::is_same_v<decltype(&memFreeProc), FreeCallback>);
+
+extern "C" {
+
+int32_t progressProc(int32_t done, int32_t total, void* user)
+{
+    if (user) static_cast<OvWindowApi*>(user)->showProgress(done, total);
+    return 1;
+}
+
+void* memAllocProc(int32_t size, void* user)
+{
+    if (size < 0) return nullptr;
+    return std::malloc(std::size_t(size));
+}
+
+void memFreeProc(void* block, void* user)
+{
+    traceAddr("OQ-memFreeProc, free buffer_p", block);
+    std::free(block);
+}
+}

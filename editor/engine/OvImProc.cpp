@@ -1,0 +1,68 @@
+#include "engine/OvImProc.h"
+
+#include <QCoreApplication>
+
+#include "core/ThrownText.h"
+#include "core/Trace.h"
+#include "platform/DisplayProfile.h"
+
+OvImProc* imProc = nullptr;
+
+OvImProc::OvImProc() : OvImProc(programFolderLibraryPath()) {}
+
+OvImProc::OvImProc(const QString& libraryPath)
+{
+    traceAddr("OQ-OvImProc() - load library", kBegin);
+    auto loader = std::make_unique<QLibrary>(libraryPath);
+    if (!loader->load()) throw ThrownText("cannot load image processing engine");
+    ovBrevinorRGB2 = reinterpret_cast<OvBrevinorRGB2Func>(loader->resolve("ovBrevinorRGB2"));
+    if (!ovBrevinorRGB2) throw ThrownText("Failed to get ovBrevinorRGB2 function!");
+    PSImageICC2QImage = reinterpret_cast<PSImageICC2QImageFunc>(loader->resolve("PSImageICC2QImage"));
+    if (!PSImageICC2QImage) throw ThrownText("Failed to get PSImageICC2QImage function!");
+    library = std::move(loader);
+    traceAddr("OQ-OvImProc() - load library", kEnd);
+}
+
+// The library stays loaded until the process ends: nothing unloads it.
+OvImProc::~OvImProc() = default;
+
+QString OvImProc::programFolderLibraryPath()
+{
+    return QCoreApplication::applicationDirPath() + "/ovibrevinor30";
+}
+
+void OvImProc::setSourceProfile(const uchar* profile, int size)
+{
+    srcIcc = size > 0 ? profile : nullptr;
+    srcIccSize = srcIcc ? size : 0;
+}
+
+int OvImProc::filter(PSFilterJob& job, const EngineValues& v) const
+{
+    return ovBrevinorRGB2(&job, 0, v.colorSpace, v.featureBoost, v.smoothArea, v.contrast, v.brightness,
+                          v.saturation, v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea,
+                          v.smallDetailArea, v.weakDetail, v.edgeFlags, v.edgeSmoothArea, v.edgeStrength,
+                          v.weakEdgeLevel, v.smallEdgeLength, v.edgeFatten);
+}
+
+int OvImProc::PS2QImage(const QWidget* widget, const PSImage& image, uchar* dst, int dstBytesPerLine,
+                        int dstWidth, int dstHeight, float scale)
+{
+    displayIcc = readDisplayProfile(widget);
+    IccProfilePair profiles{};
+    profiles.srcProfile = srcIcc;
+    profiles.srcProfileSize = srcIccSize;
+    profiles.dstProfile = displayIcc.isEmpty() ? nullptr : reinterpret_cast<const uint8_t*>(displayIcc.constData());
+    profiles.dstProfileSize = int32_t(displayIcc.size());
+    return PSImageICC2QImage(&profiles, &image, dst, dstBytesPerLine, dstWidth, dstHeight, scale);
+}
+
+ScopedImProc::ScopedImProc(std::unique_ptr<OvImProc> installed) : binding(std::move(installed)), previous(imProc)
+{
+    imProc = binding.get();
+}
+
+ScopedImProc::~ScopedImProc()
+{
+    imProc = previous;
+}

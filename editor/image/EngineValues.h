@@ -1,0 +1,40 @@
+// The 18 values of the engine's filter export, derived from the 20 filter parameters.
+//
+// Pure C++ (no Qt), compiled with exact single-precision arithmetic (no FMA contraction), so
+// the values are the same bit for bit on every build.
+#pragma once
+
+#include <cstdint>
+
+#include "ovbridge/pi_param.h"
+
+struct EngineValues {
+    std::int32_t colorSpace;
+    float featureBoost;
+    float smoothArea;
+    float contrast;
+    float brightness;
+    float saturation;
+    float saturationBoostInv;
+    float detailStrength;
+    float detailBoostInv;
+    float detailArea;
+    float smallDetailArea;
+    float weakDetail;
+    std::int32_t edgeFlags;
+    float edgeSmoothArea;
+    float edgeStrength;
+    std::int32_t weakEdgeLevel;
+    float smallEdgeLength;
+    float edgeFatten;
+};
+
+// Maps the parameters for an image whose larger side is lmax (the whole source image, also for
+// previews and thumbnails: the engine scales areas and lengths by the decimation itself).
+//
+// All arithmetic is in single precision, each parameter converted to float first; the two
+// reciprocals are divided in double and then converted. A real parameter that is not finite in
+// single precision, and a boost divisor (STBT, DTBT) of 0 or less, counts as its default; other
+// values outside the controls' ranges are kept. OMD 2 (edges only) passes contrast 0,
+// detailStrength 0 and brightness -1 (DINV set) or +1; OMD 1 (base only) passes edgeStrength 0.
+EngineValues mapParams(const piParam& params, int lmax);

@@ -1,0 +1,38 @@
+// The image data the main window creates: runs the engine for previews, for OK and for preset
+// thumbnails.
+#pragma once
+
+#include <vector>
+
+#include "image/OvImageData.h"
+
+struct PreviewGeometry;
+
+class MyImageData : public OvImageData {
+    Q_OBJECT
+
+public:
+    using OvImageData::OvImageData;
+
+    // One run of the engine's filter export: the 18 values mapped from params for this image's
+    // larger side, the editor's allocator and release callbacks, the progress callback when
+    // withProgress is 1, the window as the callbacks' user pointer.
+    int procImData(const piParam* params, int pixelType, int width, int height, const uchar* src, int srcRowBytes,
+                   uchar* dst, int dstRowBytes, int dec, int withProgress, float extra) override;
+
+public slots:
+    // The preview computation of the in-rect at its decimation. A request that comes while one
+    // runs (from events served by the progress display) is dropped and makes one more
+    // computation, with the window's latest parameters and in-rect, once the running one ends.
+    void doParamChanged(const piParam* params) override;
+
+private:
+    // One preview computation; false when it ended the run with a failure.
+    bool computePreview(const piParam& params);
+    // Runs the engine on the region; false when it ended the run with a failure.
+    bool processRegion(const piParam& params, const QRect& region, const PreviewGeometry& geometry,
+                       std::vector<uchar>& result);
+    void showResult(const QRect& region, const PreviewGeometry& geometry, std::vector<uchar>& result);
+
+    bool m_rerunWanted = false;
+};

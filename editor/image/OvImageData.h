@@ -1,0 +1,145 @@
+// The editor's model of the image: the displayable source, the composed view image that the
+// preview widget paints, the host-format source rows, the region the preview shows with its
+// decimation, the last processed preview and the parameter history.
+//
+// Everything runs on the GUI thread, synchronously, inside the slot that asked for it. A failure
+// never leaves a slot as an exception: the slot shows the fatal-error box and ends the run
+// through OvWindowApi::failRun, after which every further preview request is ignored.
+//
+// MyImageData supplies the two operations that call the engine (the preview computation and the
+// engine run); this base class computes nothing.
+//
+// The main window wires it with direct connections:
+//   window paramsChanged(piParam*)   -> doParamChanged     window requestUndoRedo(int) -> historyRequest
+//   window requestUpdate(rect)       -> requestUpdate      window modeChange(rect, int) -> modeChange
+//   image view viewRectChanged       -> setInRectDec       image view setRoi            -> setRoi
+//   image view smallMouseMovement    -> setNeedsUpd
+//   updateView(rect)                 -> image view updateView
+//   historyStatusChange(int)         -> window setEnableUndoReDo
+// and deletes the views and the presets panel, which paint viewImage, before the image data.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+
+#include <memory>
+
+#include "image/HistoryStack.h"
+#include "ovbridge/pi_param.h"
+
+class OvWindowApi;
+
+class OvImageData : public QObject {
+    Q_OBJECT
+
+public:
+    // The window must outlive the image data.
+    explicit OvImageData(OvWindowApi* window);
+    ~OvImageData() override;
+
+    // Called once: lays srcImage over the display bits (32-bit ARGB, owned by the caller, which
+    // keeps them alive), creates the view image, keeps the host rows (pixel type 1 or 3) and
+    // composes the whole view from the source.
+    void init(int width, int height, uchar* displayBits, int displayBytesPerLine, uchar* hostRows, int hostRowBytes,
+              int pixelType);
+
+    // Colour-manages the whole host source into srcImage for the window's monitor, then composes
+    // the whole view again from it.
+    void setup();
+
+    // Copies the top-left pixel of every dec x dec block of rect from the host rows into out
+    // (rows outRowBytes apart). False for a rectangle outside the image or a dec below 1.
+    bool getInRectData(const QRect& rect, int dec, uchar* out, int outRowBytes) const;
+
+    // Composes rect (clipped to the image) into the view image: the source in view mode 0; the
+    // source and then the processed image over it in view mode 1. False without a source.
+    bool makeViewImage(const QRect& rect, const QImage* processed, bool applyFilter);
+
+    virtual bool isReady() const { return true; }
+
+    // One engine run over caller buffers; returns the engine's result (this base: -1).
+    // withProgress 1 drives the window's progress display; extra is not read.
+    virtual int procImData(const piParam* params, int pixelType, int width, int height, const uchar* src,
+                           int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float extra);
+
+    // procImData with this image's pixel type, one row stride for both buffers, no progress.
+    virtual int procBufData(const piParam* params, const uchar* src, uchar* dst, int width, int height,
+                            int rowBytes, int dec);
+
+    // The source reduced to fit (width div factor) x (height div factor), aspect ratio kept,
+    // smoothly filtered. Null without a source.
+    virtual std::unique_ptr<QImage> makeScaledSrc(int factor) const;
+
+    // A hook that may change a freshly composed rectangle of the view image; none here.
+    virtual bool hasViewFilter() const { return false; }
+    virtual void filterViewRect(uchar* pixels, int bytesPerLine, int width, int height) {}
+
+    OvWindowApi* window() const { return m_window; }
+    QImage* srcImage() const { return m_srcImage.get(); }
+    // Owned here; the views and the presets panel that paint it must go first.
+    QImage* viewImage() const { return m_viewImage.get(); }
+    const QImage* resultImage() const { return m_resultImage.get(); }
+    int pixelType() const { return m_pixelType; }
+    QRect imageRect() const { return QRect(0, 0, m_width, m_height); }
+    QRect roi() const { return m_roi; }
+    QRect inRect() const { return m_inRect; }
+    int dec() const { return m_dec; }
+    int viewMode() const { return m_viewMode; }
+    bool needsUpdate() const { return m_needsUpdate; }
+    bool busy() const { return m_busy; }
+    // The run has ended with a failure (the box was shown, the window told).
+    bool runFailed() const { return m_runFailed; }
+    const HistoryStack& history() const { return *m_history; }
+
+signals:
+    void updateView(const QRect& rect);
+    void historyStatusChange(int histStatus);
+
+public slots:
+    void setRoi(const QRect& rect);
+    // Switches between the source (0) and the preview (1) and shows rect accordingly.
+    virtual void modeChange(const QRect& rect, int mode);
+    void compute(int cmd) {}
+    // 1 push the window's current parameters, 2 undo, 3 redo; always emits historyStatusChange.
+    void historyRequest(int cmd);
+    // Recomposes rect (a null rectangle: the whole image); in view mode 1 recomputes it.
+    void requestUpdate(const QRect& rect);
+    // The preview computation (this base: nothing).
+    virtual void doParamChanged(const piParam* params) {}
+    void setInRectDec(const QRect& rect, int dec);
+    void doPreviewModeChanged(const QRect& rect, int mode, int brightness);
+    // Marks the stored preview as still good (a click-sized pan re-uses it).
+    void setNeedsUpd() { m_needsUpdate = false; }
+
+protected:
+    // Shows the fatal-error box, then ends the run through the window with the thrown text.
+    void endRunWithFailure(int code, const QString& title, const QString& thrownText);
+    // Ends the run through the window with a failure that has no text (main shows its box).
+    void endRunWithUnknownFailure();
+
+    int imageWidth() const { return m_width; }
+    int imageHeight() const { return m_height; }
+    void setResultImage(std::unique_ptr<QImage> image) { m_resultImage = std::move(image); }
+    void setNeedsUpdate(bool stale) { m_needsUpdate = stale; }
+    bool& busyFlag() { return m_busy; }
+
+private:
+    OvWindowApi* m_window;
+    std::unique_ptr<QImage> m_srcImage;  // over the caller's display bits
+    uchar* m_hostRows = nullptr;
+    int m_hostRowBytes = 0;
+    int m_pixelType = 1;
+    int m_width = 0;
+    int m_height = 0;
+    QRect m_roi;
+    int m_viewMode = 1;
+    std::unique_ptr<QImage> m_viewImage;
+    std::unique_ptr<QImage> m_resultImage;
+    bool m_needsUpdate = true;
+    bool m_busy = false;
+    bool m_runFailed = false;
+    QRect m_inRect;
+    int m_dec = 1;
+    std::unique_ptr<HistoryStack> m_history;
+};

@@ -1,0 +1,74 @@
+// The editor's binding and preview computation on the real engine library and the bundled photo.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+
+#include "core/ThrownText.h"
+#include "engine/OvImProc.h"
+#include "image/HostRowConversion.h"
+#include "image/MyImageData.h"
+#include "ovbridge/run_record.h"
+#include "support/EditorFixture.h"
+
+namespace {
+
+class RealEngine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        try {
+            binding = std::make_unique<ScopedImProc>(
+                std::make_unique<OvImProc>(qEnvironmentVariable("OV_BIN_DIR") + "/ovibrevinor30"));
+        } catch (const ThrownText& failure) {
+            GTEST_SKIP() << "the engine library cannot be bound yet (" << failure.what()
+                         << "): it needs its tiled filter export and its display conversion";
+        }
+    }
+
+    std::unique_ptr<ScopedImProc> binding;
+    ScopedTrace trace;
+    FakeWindow window;
+};
+
+TEST_F(RealEngine, ComputesAPreviewOfTheBundledPhoto)
+{
+    const QImage photo =
+        QImage(qEnvironmentVariable("OV_SOURCE_DIR") + "/samples/astronaut.png").convertToFormat(QImage::Format_RGB888);
+    ASSERT_FALSE(photo.isNull());
+    const int w = photo.width(), h = photo.height();
+    const int rowBytes = int(ov::rowBytesFor(w, 3));
+    std::vector<uchar> host(std::size_t(rowBytes) * h + 64);
+    for (int y = 0; y < h; ++y) std::memcpy(&host[std::size_t(y) * rowBytes], photo.constScanLine(y), std::size_t(w) * 3);
+    QImage display(w, h, QImage::Format_ARGB32);
+    rgb8ToQImage(w, h, host.data(), rowBytes, display.bits(), int(display.bytesPerLine()));
+
+    MyImageData data(&window);
+    data.init(w, h, display.bits(), int(display.bytesPerLine()), host.data(), rowBytes, PS_RGB8);
+    data.setup();
+    data.setInRectDec(data.imageRect(), 2);
+    window.params.BVSZ = 0.4;
+    window.params.DK = 1.0;
+    data.doParamChanged(&window.params);
+
+    ASSERT_FALSE(window.failure.has_value()) << window.log.back();
+    ASSERT_NE(data.resultImage(), nullptr);
+    ASSERT_EQ(data.resultImage()->size(), QSize(w, h));
+    // Flattened and edged, but still the same photo.
+    long long difference = 0;
+    int changed = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb a = data.viewImage()->pixel(x, y), b = data.srcImage()->pixel(x, y);
+            const int d = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            difference += d;
+            changed += d != 0;
+        }
+    }
+    EXPECT_GT(changed, w * h / 10);
+    EXPECT_LT(difference / (3LL * w * h), 64);
+    EXPECT_EQ(window.log.back(), "progress 100/100");
+}
+
+}  // namespace

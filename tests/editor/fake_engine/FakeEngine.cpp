@@ -1,0 +1,133 @@
+#include "fake_engine/FakeEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+FakeEngineState& state()
+{
+    static FakeEngineState instance;
+    return instance;
+}
+
+int pixelBytes(std::int32_t type) { return type == PS_RGB16 ? 6 : 3; }
+
+std::uint16_t load16(const std::uint8_t* at)
+{
+    std::uint16_t v;
+    std::memcpy(&v, at, 2);
+    return v;
+}
+
+std::uint8_t to8(const std::uint8_t* sample, std::int32_t type)
+{
+    if (type != PS_RGB16) return *sample;
+    const std::uint16_t v = load16(sample);
+    return v >= 32768 ? 255 : std::uint8_t(v >> 7);
+}
+
+#ifndef OV_FAKE_WITHOUT_FILTER
+void store16(std::uint8_t* at, std::uint16_t v) { std::memcpy(at, &v, 2); }
+
+// The inverted source: 255 - v, or 32768 - v for 16-bit samples.
+void invert(const PSFilterJob& job)
+{
+    const int samples = job.width * 3;
+    for (int y = 0; y < job.height; ++y) {
+        const std::uint8_t* in = job.src + std::ptrdiff_t(y) * job.srcRowBytes;
+        std::uint8_t* out = job.dst + std::ptrdiff_t(y) * job.dstRowBytes;
+        for (int s = 0; s < samples; ++s) {
+            if (job.type == PS_RGB16)
+                store16(out + 2 * s, std::uint16_t(32768 - std::min<int>(load16(in + 2 * s), 32768)));
+            else
+                out[s] = std::uint8_t(255 - in[s]);
+        }
+    }
+}
+#endif
+
+}  // namespace
+
+extern "C" {
+
+OV_EXPORT FakeEngineState* fakeEngineState() { return &state(); }
+
+OV_EXPORT int32_t ovSetupLib(int32_t) { return 0; }
+OV_EXPORT int32_t setDebugTrace(void) { return 0; }
+
+#ifndef OV_FAKE_WITHOUT_FILTER
+OV_EXPORT int32_t ovBrevinorRGB2(PSFilterJob* job, int32_t reserved, OV_FILTER_VALUES_PARAMS)
+{
+    FakeEngineState& s = state();
+    const EngineValues values{colorSpace,       featureBoost,   smoothArea,     contrast,        brightness,
+                              saturation,       saturationBoostInv, detailStrength, detailBoostInv, detailArea,
+                              smallDetailArea,  weakDetail,     edgeFlags,      edgeSmoothArea,  edgeStrength,
+                              weakEdgeLevel,    smallEdgeLength, edgeFatten};
+    s.filterCalls.push_back({*job, reserved, values, s.filterResult});
+    const std::int32_t result = s.filterResult;
+    if (job->width <= 0 || job->height <= 0 || job->dec < 1) return OV_RESULT_BAD_JOB;
+
+    // The output strip comes from the caller's allocator, as the real engine takes it.
+    void* strip = job->alloc && job->free ? job->alloc(job->width * pixelBytes(job->type), job->user) : nullptr;
+    for (int i = 0; i < s.progressReports; ++i) {
+        if (job->progress && job->progress(i * 10000 / std::max(1, s.progressReports), 10000, job->user) == 0) {
+            if (strip) job->free(strip, job->user);
+            return OV_RESULT_CANCELLED;
+        }
+    }
+    if (result == OV_RESULT_DONE) invert(*job);
+    if (strip) job->free(strip, job->user);
+    return result;
+}
+#endif
+
+OV_EXPORT int32_t PSImage2QImage(const PSImage* image, uint8_t* dst, int32_t dstRowBytes, int32_t dstWidth,
+                                 int32_t dstHeight, float scale)
+{
+    const bool resize = scale > 1.01 || scale < 0.99;
+    const float factor = resize ? scale : 1.0f;
+    const int width = std::min<int>(dstWidth, int(std::floor(image->width * factor)));
+    const int height = std::min<int>(dstHeight, int(std::floor(image->height * factor)));
+    const int bytes = pixelBytes(image->type);
+    const int sampleBytes = image->type == PS_RGB16 ? 2 : 1;
+    for (int y = 0; y < height; ++y) {
+        const int sy = std::min(image->height - 1, int(y / factor));
+        const std::uint8_t* row = image->pixels + std::ptrdiff_t(sy) * image->rowBytes;
+        std::uint8_t* out = dst + std::ptrdiff_t(y) * dstRowBytes;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* pixel = row + std::ptrdiff_t(std::min(image->width - 1, int(x / factor))) * bytes;
+            out[4 * x + 0] = to8(pixel + 2 * sampleBytes, image->type);
+            out[4 * x + 1] = to8(pixel + sampleBytes, image->type);
+            out[4 * x + 2] = to8(pixel, image->type);
+            out[4 * x + 3] = 255;
+        }
+    }
+    return 1;
+}
+
+#ifndef OV_FAKE_WITHOUT_CONVERSION
+OV_EXPORT int32_t PSImageICC2QImage(const IccProfilePair* profiles, const PSImage* image, uint8_t* dst,
+                                    int32_t dstRowBytes, int32_t dstWidth, int32_t dstHeight, float scale)
+{
+    FakeEngineState& s = state();
+    FakeConversionCall call{*image,
+                            profiles->srcProfile != nullptr,
+                            profiles->srcProfileSize,
+                            profiles->dstProfile != nullptr,
+                            profiles->dstProfileSize,
+                            {},
+                            dstRowBytes,
+                            dstWidth,
+                            dstHeight,
+                            scale};
+    if (profiles->dstProfile && profiles->dstProfileSize > 0)
+        call.displayProfile.assign(profiles->dstProfile, profiles->dstProfile + profiles->dstProfileSize);
+    s.conversionCalls.push_back(std::move(call));
+    if (s.conversionResult != 1) return s.conversionResult;
+    return PSImage2QImage(image, dst, dstRowBytes, dstWidth, dstHeight, scale);
+}
+#endif
+
+}  // extern "C"

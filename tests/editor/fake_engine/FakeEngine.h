@@ -1,0 +1,44 @@
+// The fake engine library of the editor's tests: the engine's exports under the engine's file
+// name, recording every call. The filter writes the inverted source, the display conversion the
+// plain B, G, R, 255 pixels enlarged by nearest neighbour; both return a chosen result.
+//
+// Tests reach the record through the extra export fakeEngineState (FakeEngineStateFunc).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "image/EngineValues.h"
+#include "ovibrevinor30.h"
+
+struct FakeFilterCall {
+    PSFilterJob job;
+    std::int32_t reserved;
+    EngineValues values;
+    std::int32_t result;
+};
+
+struct FakeConversionCall {
+    PSImage image;
+    bool hasSourceProfile;       // pointer set
+    std::int32_t sourceProfileSize;
+    bool hasDisplayProfile;      // pointer set
+    std::int32_t displayProfileSize;
+    std::vector<std::uint8_t> displayProfile;  // the bytes, when set
+    std::int32_t dstRowBytes;
+    std::int32_t dstWidth;
+    std::int32_t dstHeight;
+    float scale;
+};
+
+struct FakeEngineState {
+    std::int32_t filterResult = OV_RESULT_DONE;      // returned by ovBrevinorRGB2
+    std::int32_t conversionResult = 1;               // returned by PSImageICC2QImage
+    int progressReports = 2;                         // progress calls per filter run
+    std::vector<FakeFilterCall> filterCalls;
+    std::vector<FakeConversionCall> conversionCalls;
+
+    void reset() { *this = FakeEngineState(); }
+};
+
+using FakeEngineStateFunc = FakeEngineState* (*)();

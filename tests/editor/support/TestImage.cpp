@@ -1,0 +1,58 @@
+#include "support/TestImage.h"
+
+#include <cstring>
+
+#include "image/HostRowConversion.h"
+#include "ovbridge/run_record.h"
+
+namespace {
+
+int patternSample(int x, int y, int c, int pixelType)
+{
+    const int v = (x * 7 + y * 13 + c * 50) % 251;
+    return pixelType == 3 ? v * 128 + (x % 128) : v;
+}
+
+}  // namespace
+
+TestImage::TestImage(int width, int height, int pixelType)
+    : w(width), h(height), type(pixelType),
+      stride(int(ov::rowBytesFor(width, pixelType == 3 ? 6 : 3))),
+      host(std::size_t(stride) * std::size_t(height) + 64),
+      display(width, height, QImage::Format_ARGB32)
+{
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const int v = patternSample(x, y, c, type);
+                if (type == 3) {
+                    const std::uint16_t s = std::uint16_t(v);
+                    std::memcpy(&host[std::size_t(y) * stride + std::size_t(x) * 6 + 2 * c], &s, 2);
+                } else {
+                    host[std::size_t(y) * stride + std::size_t(x) * 3 + c] = std::uint8_t(v);
+                }
+            }
+        }
+    }
+    if (type == 3)
+        rgb16ToQImage(w, h, host.data(), stride, display.bits(), int(display.bytesPerLine()));
+    else
+        rgb8ToQImage(w, h, host.data(), stride, display.bits(), int(display.bytesPerLine()));
+}
+
+int TestImage::sample(int x, int y, int c) const
+{
+    if (type == 3) {
+        std::uint16_t s;
+        std::memcpy(&s, &host[std::size_t(y) * stride + std::size_t(x) * 6 + 2 * c], 2);
+        return s;
+    }
+    return host[std::size_t(y) * stride + std::size_t(x) * 3 + c];
+}
+
+std::unique_ptr<MyImageData> TestImage::imageData(OvWindowApi& window)
+{
+    auto data = std::make_unique<MyImageData>(&window);
+    data->init(w, h, display.bits(), int(display.bytesPerLine()), host.data(), stride, type);
+    return data;
+}
