@@ -1,0 +1,13 @@
+// The two image modes the filter works in: RGB (8 bits per channel) and 48-bit RGB.
+#pragma once
+
+#include <cstdint>
+
+namespace ov::plugin {
+
+bool isSupportedMode(std::int16_t imageMode);
+
+// True for 48-bit RGB, false for RGB; any other mode throws filterBadMode (as int).
+bool IsSixteenBitMode();
+
+}  // namespace ov::plugin
