@@ -30,7 +30,10 @@ bool inside(const VRect& r, const VRect& bounds) {
 struct HostProcs {
   static OSErr advanceState() { return current ? current->advanceState() : kBadRequest; }
 
-  static Handle newHandle(std::int32_t size) { return memoryHandleProcs()->newProc(size); }
+  static Handle newHandle(std::int32_t size) {
+    if (current && current->config_.failNewHandle) return nullptr;
+    return memoryHandleProcs()->newProc(size);
+  }
   static void disposeHandle(Handle h) {
     if (!current) return memoryHandleProcs()->disposeProc(h);
     if (!h) ++current->nullDisposals_;

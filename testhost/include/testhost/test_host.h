@@ -38,6 +38,7 @@ struct HostConfig {
   std::vector<char> iccProfile;         // empty: the document has none
   std::int32_t maxSpace = 1000000;
   int failAdvanceStateAt = 0;           // the 1-based advanceState call that fails; 0 none
+  bool failNewHandle = false;           // the host's new-handle call gives none
   bool basicSuite = true;
   bool fileListSuite = true;
   bool hostUi = true;
