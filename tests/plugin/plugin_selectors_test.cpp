@@ -23,11 +23,16 @@ std::string modulePath() {
   return std::string(dir ? dir : "") + "/ovbrevinor3ps_x64.so";
 }
 
-// The segments' objects present in /dev/shm.
+// The objects of this process's runs present in /dev/shm (run qualifier "<uid>-<pid>-<n>").
 std::size_t segmentCount() {
+  std::string mark = std::to_string(::getpid());
+  mark.insert(mark.begin(), '-');
+  mark += '-';
   std::size_t n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm"))
-    if (entry.path().filename().string().starts_with("__orvelBrevinor_")) ++n;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("__orvelBrevinor_") && name.find(mark) != std::string::npos) ++n;
+  }
   return n;
 }
 
