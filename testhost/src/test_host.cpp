@@ -229,7 +229,9 @@ void TestHost::serve(const VRect& r, std::int16_t lo, std::int16_t hi, std::vect
       std::memcpy(dst + x * planes * bps, src + (pixel + std::size_t(lo)) * bps, planes * bps);
     }
   }
-  rowBytes = std::int32_t(stride);
+  // A faulty host reports fewer bytes than a row's pixels.
+  rowBytes = config_.rowBytesShortfall > 0 ? std::int32_t(stride - kRowPadding) - config_.rowBytesShortfall
+                                           : std::int32_t(stride);
 }
 
 OSErr TestHost::advanceState() {
@@ -260,7 +262,7 @@ void TestHost::commitOutput() {
   const std::size_t width = std::size_t(r.right - r.left);
   const std::size_t bps = std::size_t(document_->bytesPerSample());
   const std::size_t planes = std::size_t(pending.hi - pending.lo + 1);
-  const std::size_t stride = std::size_t(record_.outRowBytes);
+  const std::size_t stride = width * planes * bps + kRowPadding;
   for (std::int32_t y = r.top; y < r.bottom; ++y) {
     const std::uint8_t* src = outBuffer_.data() + std::size_t(y - r.top) * stride;
     std::uint8_t* dst = document_->row(y);

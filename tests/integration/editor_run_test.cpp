@@ -357,6 +357,21 @@ TEST_F(EditorRunTest, EditorInheritsOnlyTheEnvironment) {
   EXPECT_EQ(r->count("openError"), 0u) << "the editor did not find the run's segments";
 }
 
+// Host rows narrower than the pixels are the host's fault: nothing is read past them.
+TEST_F(EditorRunTest, HostRowsNarrowerThanThePixelsFailTheInput) {
+  HostDocument doc = ovtest::patternDocument(6, 3, 8, 3);
+  const HostDocument before = doc;
+  HostConfig config;
+  config.filterRect = {0, 0, 3, 6};
+  config.rowBytesShortfall = 1;
+  TestHost host(module(), &doc, config);
+  EXPECT_EQ(host.runInteractive(), userCanceledErr);
+  const std::vector<MessageBox> boxes{{kTitle, "Error: getInData failure"}, {kTitle, kGeneralBox}};
+  EXPECT_EQ(host.messageBoxes(), boxes);
+  EXPECT_EQ(doc.bytes(), before.bytes());
+  EXPECT_FALSE(report()) << "no editor starts";
+}
+
 TEST_F(EditorRunTest, ErrorTextWithoutTerminatorIsReadWithinItsField) {
   setScenario("no-nul-error");
   HostDocument doc = ovtest::patternDocument(2, 2, 8, 3);

@@ -80,6 +80,19 @@ TEST_F(OvhostCommand, Filters16BitFileWithoutProfile) {
   EXPECT_EQ(r->at("rowBytes"), "16");
 }
 
+TEST_F(OvhostCommand, FiltersTheSamplePhotograph) {
+  const std::string sample = std::string(std::getenv("OV_SOURCE_DIR")) + "/samples/astronaut.png";
+  ASSERT_EQ(ovhost({"--ui", sample, file("astronaut.png")}), 0) << errText();
+  const ovtest::RawImage in = ovtest::readPng(sample);
+  const ovtest::RawImage out = ovtest::readPng(file("astronaut.png"));
+  ASSERT_EQ(out.samples.size(), in.samples.size());
+  for (std::size_t i = 0; i < in.samples.size(); ++i) ASSERT_EQ(out.samples[i], 255 - in.samples[i]) << i;
+  const auto r = report();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->at("showUI"), "1");
+  EXPECT_EQ(r->at("width"), "512");
+}
+
 TEST_F(OvhostCommand, ExitStatusTellsCancelFromFailure) {
   ovtest::writePng(file("in.png"), ovtest::makeImage(3, 3, 3, 0, 8));
 

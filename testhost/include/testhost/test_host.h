@@ -39,6 +39,7 @@ struct HostConfig {
   std::int32_t maxSpace = 1000000;
   int failAdvanceStateAt = 0;           // the 1-based advanceState call that fails; 0 none
   bool failNewHandle = false;           // the host's new-handle call gives none
+  std::int32_t rowBytesShortfall = 0;   // reported row bytes this much below the pixels' (a faulty host)
   bool basicSuite = true;
   bool fileListSuite = true;
   bool hostUi = true;
