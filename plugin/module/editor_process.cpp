@@ -39,37 +39,27 @@ class AbandonedEditors {
 
 AbandonedEditors abandoned;
 
-class SpawnFileActions {
+// A posix_spawn record, initialised for the object's life.
+template <class T, int (*Init)(T*), int (*Destroy)(T*)>
+class SpawnRecord {
  public:
-  SpawnFileActions() { ok_ = ::posix_spawn_file_actions_init(&actions_) == 0; }
-  ~SpawnFileActions() {
-    if (ok_) ::posix_spawn_file_actions_destroy(&actions_);
+  SpawnRecord() { ok_ = Init(&record_) == 0; }
+  ~SpawnRecord() {
+    if (ok_) Destroy(&record_);
   }
-  SpawnFileActions(const SpawnFileActions&) = delete;
-  SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+  SpawnRecord(const SpawnRecord&) = delete;
+  SpawnRecord& operator=(const SpawnRecord&) = delete;
   bool ok() const { return ok_; }
-  posix_spawn_file_actions_t* get() { return &actions_; }
+  T* get() { return &record_; }
 
  private:
-  posix_spawn_file_actions_t actions_;
+  T record_;
   bool ok_;
 };
 
-class SpawnAttributes {
- public:
-  SpawnAttributes() { ok_ = ::posix_spawnattr_init(&attr_) == 0; }
-  ~SpawnAttributes() {
-    if (ok_) ::posix_spawnattr_destroy(&attr_);
-  }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-  bool ok() const { return ok_; }
-  posix_spawnattr_t* get() { return &attr_; }
-
- private:
-  posix_spawnattr_t attr_;
-  bool ok_;
-};
+using SpawnFileActions =
+    SpawnRecord<posix_spawn_file_actions_t, ::posix_spawn_file_actions_init, ::posix_spawn_file_actions_destroy>;
+using SpawnAttributes = SpawnRecord<posix_spawnattr_t, ::posix_spawnattr_init, ::posix_spawnattr_destroy>;
 
 }  // namespace
 

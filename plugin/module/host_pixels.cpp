@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "filter_rects.h"
 #include "image_mode.h"
@@ -49,9 +50,18 @@ void traceRect(const char* text, const VRect& r) {
   TraceStr(text, value);
 }
 
-// Host rows of at least the pixels' bytes; a narrower stride is the host's error.
-bool hostRowsFit(const void* data, std::int32_t hostRowBytes, std::size_t pixelBytes) {
-  return data && hostRowBytes >= 0 && std::size_t(hostRowBytes) >= pixelBytes;
+// The bytes of the rectangle's pixels in a row, when the host's rows hold them all.
+std::optional<std::size_t> pixelBytesWithin(const VRect& r, const void* hostRows, std::int32_t hostRowBytes) {
+  const RectSize size = sizeOf(r);
+  const std::size_t pixelBytes = size.width * (IsSixteenBitMode() ? 6 : 3);
+  if (size.height == 0) return pixelBytes;
+  if (!hostRows || hostRowBytes < 0 || std::size_t(hostRowBytes) < pixelBytes) return std::nullopt;
+  return pixelBytes;
+}
+
+void copyRows(std::uint8_t* dst, std::size_t dstStride, const std::uint8_t* src, std::size_t srcStride,
+              std::size_t height, std::size_t bytes) {
+  for (std::size_t row = 0; row < height; ++row) std::memcpy(dst + row * dstStride, src + row * srcStride, bytes);
 }
 
 }  // namespace
@@ -60,14 +70,11 @@ bool getInData(const VRect& r, std::uint8_t* rows, std::size_t stride) {
   TraceStr("OA-getInData()", "begin");
   if (!requestPixels(r, kEmptyRect)) return false;
   traceRect("OA-getInData(), inRect", r);
-
   const FilterRecord& record = filterRecord();
-  const RectSize size = sizeOf(r);
-  const std::size_t pixelBytes = size.width * (IsSixteenBitMode() ? 6 : 3);
-  if (size.height > 0 && !hostRowsFit(record.inData, record.inRowBytes, pixelBytes)) return false;
-  const auto* in = static_cast<const std::uint8_t*>(record.inData);
-  for (std::size_t row = 0; row < size.height; ++row)
-    std::memcpy(rows + row * stride, in + row * std::size_t(record.inRowBytes), pixelBytes);
+  const std::optional<std::size_t> bytes = pixelBytesWithin(r, record.inData, record.inRowBytes);
+  if (!bytes) return false;
+  copyRows(rows, stride, static_cast<const std::uint8_t*>(record.inData), std::size_t(record.inRowBytes),
+           sizeOf(r).height, *bytes);
   TracePtr("OA-getInData() - end", rows);
   return true;
 }
@@ -76,14 +83,11 @@ bool saveOutData(const VRect& r, const std::uint8_t* rows, std::size_t stride) {
   TraceStr("OA-saveOutData()", "begin");
   if (!requestPixels(kEmptyRect, r)) return false;
   traceRect("OA-saveOutData(), outRect", r);
-
   const FilterRecord& record = filterRecord();
-  const RectSize size = sizeOf(r);
-  const std::size_t pixelBytes = size.width * (IsSixteenBitMode() ? 6 : 3);
-  if (size.height > 0 && !hostRowsFit(record.outData, record.outRowBytes, pixelBytes)) return false;
-  auto* out = static_cast<std::uint8_t*>(record.outData);
-  for (std::size_t row = 0; row < size.height; ++row)
-    std::memcpy(out + row * std::size_t(record.outRowBytes), rows + row * stride, pixelBytes);
+  const std::optional<std::size_t> bytes = pixelBytesWithin(r, record.outData, record.outRowBytes);
+  if (!bytes) return false;
+  copyRows(static_cast<std::uint8_t*>(record.outData), std::size_t(record.outRowBytes), rows, stride,
+           sizeOf(r).height, *bytes);
   TraceStr("OA-saveOutData()", "end");
   return true;
 }

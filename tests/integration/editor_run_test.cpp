@@ -10,6 +10,7 @@
 #include "hostapi/memory_handles.h"
 #include "ovbridge/params_table.h"
 #include "ovbridge/run_record.h"
+#include "testhost/params_text.h"
 
 namespace {
 
@@ -22,24 +23,19 @@ using ovtest::EditorRunFixture;
 
 constexpr const char* kTitle = "Cannot Proceed";
 
-// The action's parameters a table run starts with: the defaults but BVSZ 12.5, DT 37.5.
-std::vector<DescriptorItem> startingItems() {
-  std::vector<DescriptorItem> items = ovhost::descriptorItems(nullptr);
-  piParam p = ov::defaultParams();
-  p.BVSZ = 12.5;
-  p.DT = 37.5;
-  for (std::size_t index : ov::kScriptWriteOrder) {
-    const ov::ParamSpec& spec = ov::kParamTable[index];
-    items.push_back(spec.isInt() ? DescriptorItem::ofInteger(spec.key, p.*spec.intField)
-                                 : DescriptorItem::ofFloat(spec.key, p.*spec.realField));
-  }
+std::vector<DescriptorItem> withValue(std::vector<DescriptorItem> items, DescriptorKeyID key, double v) {
+  for (DescriptorItem& item : items)
+    if (item.key == key) item.real = v;
   return items;
 }
 
 std::vector<DescriptorItem> withBvsz(std::vector<DescriptorItem> items, double v) {
-  for (DescriptorItem& item : items)
-    if (item.key == fourcc("bvsz")) item.real = v;
-  return items;
+  return withValue(std::move(items), fourcc("bvsz"), v);
+}
+
+// The action's parameters a table run starts with: the defaults but BVSZ 12.5, DT 37.5.
+std::vector<DescriptorItem> startingItems() {
+  return withBvsz(withValue(ovhost::defaultParamsItems(), fourcc("dt__"), 37.5), 12.5);
 }
 
 bool sameItems(const std::vector<DescriptorItem>& a, const std::vector<DescriptorItem>& b) {
