@@ -67,11 +67,15 @@ inline char processState(pid_t pid) {
   return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
 }
 
+inline bool hasEnded(pid_t pid) {
+  const char state = processState(pid);
+  return state == 0 || state == 'Z';
+}
+
 // Waits until the process has ended (a zombie or gone); false after 20 s.
 inline bool waitUntilEnded(pid_t pid) {
   for (int i = 0; i < 2000; ++i) {
-    const char state = processState(pid);
-    if (state == 0 || state == 'Z') return true;
+    if (hasEnded(pid)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;

@@ -231,9 +231,7 @@ TEST_F(EditorRunTest, AnEditorExitingWithoutStatusEndsTheWaitAtTheNextTick) {
   int ticksAfterExit = 0;
   config.waitKey = [&](int) {
     const auto r = report();
-    if (r && ovtest::processState(std::stoi(r->at("pid"))) != 'R' &&
-        ovtest::processState(std::stoi(r->at("pid"))) != 'S')
-      ++ticksAfterExit;
+    if (r && ovtest::hasEnded(std::stoi(r->at("pid")))) ++ticksAfterExit;
     return kWaitTickNone;
   };
   TestHost host(module(), &doc, config);
