@@ -28,9 +28,16 @@ bool inside(const VRect& r, const VRect& bounds) {
 
 // The host's procedures: plain C function pointers that reach the one TestHost.
 struct HostProcs {
-  static OSErr advanceState() { return current ? current->advanceState() : kBadRequest; }
+  static void throwIfAsked() {
+    if (current && current->config_.throwFromHost) throw std::runtime_error("host failure");
+  }
+  static OSErr advanceState() {
+    throwIfAsked();
+    return current ? current->advanceState() : kBadRequest;
+  }
 
   static Handle newHandle(std::int32_t size) {
+    throwIfAsked();
     if (current && current->config_.failNewHandle) return nullptr;
     return memoryHandleProcs()->newProc(size);
   }

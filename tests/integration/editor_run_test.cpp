@@ -366,6 +366,37 @@ TEST_F(EditorRunTest, HostRowsNarrowerThanThePixelsFailTheInput) {
   EXPECT_FALSE(report()) << "no editor starts";
 }
 
+// A segment the system cannot hold fails with the segment's code and the general box.
+TEST_F(EditorRunTest, SegmentBeyondTheSystemsMemoryFailsWithItsCode) {
+  HostConfig config;
+  config.imageMode = plugInModeRGB48;
+  config.filterRect = {0, 0, 1000000, 1000000};
+  TestHost host(module(), nullptr, config);
+  ASSERT_EQ(host.call(filterSelectorParameters), noErr);
+  EXPECT_EQ(host.call(filterSelectorStart), userCanceledErr);
+  EXPECT_EQ(host.messageBoxes(), (std::vector<MessageBox>{{kTitle, kGeneralBox}}));
+  EXPECT_NE(trace().find("OA-DoStart(), exception - -1000\n"), std::string::npos) << trace();
+  EXPECT_EQ(host.advanceStateCalls(), 0);
+}
+
+// Exceptions from the host's side end in the module: a box in Start, a result elsewhere.
+TEST_F(EditorRunTest, ExceptionsNeverReachTheHost) {
+  HostDocument doc = ovtest::patternDocument(2, 2, 8, 3);
+  HostConfig config;
+  config.filterRect = {0, 0, 2, 2};
+  TestHost host(module(), &doc, config);
+  ASSERT_EQ(host.call(filterSelectorParameters), noErr);
+  host.config().throwFromHost = true;
+  EXPECT_EQ(host.call(filterSelectorStart), userCanceledErr);
+  EXPECT_EQ(host.messageBoxes(), (std::vector<MessageBox>{{kTitle, "Error: C++ exception"}}));
+  EXPECT_NE(trace().find("OA-DoStart(), standard C/C++ exception - host failure\n"), std::string::npos);
+  EXPECT_FALSE(report()) << "no editor starts";
+
+  host.record().handleProcs->disposeProc(host.record().parameters);
+  host.record().parameters = nullptr;
+  EXPECT_EQ(host.call(filterSelectorParameters), userCanceledErr);
+}
+
 TEST_F(EditorRunTest, ErrorTextWithoutTerminatorIsReadWithinItsField) {
   setScenario("no-nul-error");
   HostDocument doc = ovtest::patternDocument(2, 2, 8, 3);

@@ -39,6 +39,7 @@ struct HostConfig {
   std::int32_t maxSpace = 1000000;
   int failAdvanceStateAt = 0;           // the 1-based advanceState call that fails; 0 none
   bool failNewHandle = false;           // the host's new-handle call gives none
+  bool throwFromHost = false;           // advanceState and new-handle throw, as a broken host might
   std::int32_t rowBytesShortfall = 0;   // reported row bytes this much below the pixels' (a faulty host)
   bool basicSuite = true;
   bool fileListSuite = true;
@@ -73,6 +74,7 @@ class TestHost {
   OSErr replay(Handle descriptor, std::int16_t playInfo);
 
   // ---- the host's state ----
+  HostConfig& config() { return config_; }
   FilterRecord& record() { return record_; }
   std::intptr_t& dataSlot() { return dataSlot_; }
   PIDescriptorParameters& descriptorParameters() { return descParams_; }
