@@ -101,9 +101,8 @@ class EditorRun {
 
     filterRect_ = GetFilterRect();
     const ImageSize size = sizeOf(filterRect_);
-    const bool sixteenBit = IsSixteenBitMode();
-    pixelBytes_ = bytesPerPixel(sixteenBit ? IMAGE_TYPE_RGB16 : IMAGE_TYPE_RGB8);
-    const std::int64_t rowBytes = rowBytesFor(size.width, pixelBytes_);
+    const std::int32_t imageType = IsSixteenBitMode() ? IMAGE_TYPE_RGB16 : IMAGE_TYPE_RGB8;
+    const std::int64_t rowBytes = rowBytesFor(size.width, bytesPerPixel(imageType));
     if (rowBytes > std::numeric_limits<std::int32_t>::max()) fail("Error: cannot create rgbShMem.");
     rowBytes_ = std::size_t(rowBytes);
     height_ = std::size_t(size.height);
@@ -115,7 +114,7 @@ class EditorRun {
     setErrorText(r, "");
     r.width = size.width;
     r.height = size.height;
-    r.imageType = sixteenBit ? IMAGE_TYPE_RGB16 : IMAGE_TYPE_RGB8;
+    r.imageType = imageType;
     r.rowBytes = std::int32_t(rowBytes_);
   }
 
@@ -160,7 +159,8 @@ class EditorRun {
     TracePtr("OA-Create IPC - end, gIPCProc", gIPCProc.get());
     TraceStr("OA-Launch GUI", "begin");
     const bool started =
-        fitsPathLimit(editor) && gIPCProc->start(editor.program, editor.folder, environmentWith(run_.environmentEntry())) == 0;
+        fitsPathLimit(editor) &&
+        gIPCProc->start(editor.program, editor.folder, environmentWith(run_.environmentEntry())) == 0;
     if (!started) {
       gIPCProc.reset();
       TraceStr("OA-doStart()", "Error: launch plug-in failure");
@@ -221,7 +221,6 @@ class EditorRun {
   ShmRunQualifier run_;
   bool showUI_;
   VRect filterRect_{};
-  int pixelBytes_ = 3;
   std::size_t rowBytes_ = 0;
   std::size_t height_ = 0;
   std::optional<ParamSegment> params_;

@@ -133,7 +133,8 @@ void describe(Report& report, const ShMemParams& r, const Bytes& image, const By
   report.add("recordFits", int(fits));
   if (!fits) return;
   report.add("icc", hex(profile.getShmData(), std::size_t(r.iccSize)));
-  report.add("iccPaddingZero", int(allZero(profile.getShmData() + r.iccSize, profile.count() - std::size_t(r.iccSize))));
+  const std::size_t padding = profile.count() - std::size_t(r.iccSize);
+  report.add("iccPaddingZero", int(allZero(profile.getShmData() + r.iccSize, padding)));
   report.add("fillerIntact", int(fillerIntact(r, image.getShmData())));
   for (const ov::ParamSpec& spec : ov::kParamTable) {
     char value[40];

@@ -30,7 +30,8 @@ class HostDocument {
 
  private:
   std::size_t offset(std::int32_t x, std::int32_t y, int plane) const {
-    return std::size_t(y) * rowBytes() + (std::size_t(x) * std::size_t(planes_) + std::size_t(plane)) * bytesPerSample();
+    const std::size_t sample = std::size_t(x) * std::size_t(planes_) + std::size_t(plane);
+    return std::size_t(y) * rowBytes() + sample * std::size_t(bytesPerSample());
   }
 
   std::int32_t width_;
