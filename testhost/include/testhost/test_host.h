@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct MessageBox {
   std::string title;
   std::string text;
   bool operator==(const MessageBox&) const = default;
+  friend std::ostream& operator<<(std::ostream& os, const MessageBox& box) {
+    return os << box.title << ": " << box.text;
+  }
 };
 
 class TestHost {
