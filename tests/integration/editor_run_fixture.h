@@ -2,7 +2,8 @@
 // host, an editor program in an install folder with blanks in its path, a registry
 // file pointing at it, a trace file and the editor's report in a temporary folder.
 //
-// The editor is the fake editor unless OV_TEST_EDITOR names another program to install.
+// The editor is a copy of the fake editor; useEditorFolder points the registry at an
+// installed editor instead.
 #pragma once
 
 #include <dirent.h>
@@ -35,9 +36,7 @@ inline std::string binDir() {
 
 inline std::string modulePath() { return binDir() + "/ovbrevinor3ps_x64.so"; }
 
-inline std::string testEditorProgram() {
-  const char* chosen = std::getenv("OV_TEST_EDITOR");
-  if (chosen && *chosen) return chosen;
+inline std::string fakeEditorProgram() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "fake-editor" / "ovbrevinor3_x64").string();
 }
 
@@ -96,7 +95,7 @@ class EditorRunFixture : public ::testing::Test {
   void SetUp() override {
     installFolder_ = dir_.path() / "Orvel Works" / "Brevinor 3 editor";
     std::filesystem::create_directories(installFolder_);
-    std::filesystem::copy_file(testEditorProgram(), installFolder_ / "ovbrevinor3_x64");
+    std::filesystem::copy_file(fakeEditorProgram(), installFolder_ / "ovbrevinor3_x64");
     writeAppPath(installFolder_.string() + "/");
 
     std::filesystem::create_directories(dir_.path() / "home" / "Documents");
@@ -115,6 +114,12 @@ class EditorRunFixture : public ::testing::Test {
   }
 
   void setScenario(const std::string& scenario) { env_.set("OV_FAKE_EDITOR", scenario); }
+
+  // Runs the editor installed in folder (its program named ovbrevinor3_x64) from now on.
+  void useEditorFolder(const std::filesystem::path& folder) {
+    installFolder_ = folder;
+    writeAppPath(folder.string() + "/");
+  }
 
   // App Paths "Path" = value; no value at all for nullopt; no key for removeKey.
   void writeAppPath(const std::optional<std::string>& value, bool removeKey = false) {
