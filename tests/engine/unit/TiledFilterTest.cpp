@@ -1,0 +1,508 @@
+#include "tiledfilter/TiledFilter.h"
+
+#include "frame/EngineError.h"
+#include "frame/ParallelFor.h"
+#include "support/HostImage.h"
+#include "tiling/TilePlan.h"
+
+#include <cstring>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using test::HostImage;
+using test::jobFor;
+using test::positionImage;
+
+constexpr uint8_t kUntouched = 0xAB;
+
+// filterTiled with `slots` tiles in flight, all through copies of one pipeline.
+int32_t filterWith(const PSFilterJob* job, const FilterValues& values, const TilePipeline& pipeline, int32_t slots)
+{
+    const std::vector<TilePipeline> pipelines(static_cast<size_t>(slots), pipeline);
+    return filterTiled(job, values, pipelines);
+}
+
+const TilePipeline kIdentity = [](const PlaneSet&, const FilterValues&) {};
+
+// Every sample of the tile set to v.
+void setTile(const PlaneSet& planes, float v)
+{
+    for (GIMG<float>* plane : planes)
+        for (int32_t y = 0; y < plane->roiHeight; ++y)
+            for (int32_t x = 0; x < plane->roiWidth; ++x)
+                plane->row(y)[x] = v;
+}
+
+// A pipeline whose output depends on the whole tile: each plane becomes its tile's mean plus a
+// tenth of the sample, so seams differ from tile to tile.
+const TilePipeline kTileMean = [](const PlaneSet& planes, const FilterValues&) {
+    for (GIMG<float>* plane : planes) {
+        double sum = 0;
+        for (int32_t y = 0; y < plane->roiHeight; ++y)
+            for (int32_t x = 0; x < plane->roiWidth; ++x)
+                sum += plane->row(y)[x];
+        const float mean = static_cast<float>(sum / (double(plane->roiWidth) * plane->roiHeight));
+        for (int32_t y = 0; y < plane->roiHeight; ++y)
+            for (int32_t x = 0; x < plane->roiWidth; ++x)
+                plane->row(y)[x] = mean * 0.9f + plane->row(y)[x] * 0.1f;
+    }
+};
+
+HostImage untouchedLike(const HostImage& src)
+{
+    return HostImage(src.type, src.width, src.height, 3, kUntouched);
+}
+
+// Whether rows [from, to) of the destination (padding included) still hold the fill byte.
+bool rowsUntouched(const HostImage& image, int32_t from, int32_t to)
+{
+    for (size_t i = static_cast<size_t>(from) * image.rowBytes; i < static_cast<size_t>(to) * image.rowBytes; ++i)
+        if (image.bytes[i] != kUntouched)
+            return false;
+    return true;
+}
+
+// Whether rows [from, to) of two images hold the same pixels.
+bool rowsEqual(const HostImage& a, const HostImage& b, int32_t from, int32_t to)
+{
+    const size_t row = static_cast<size_t>(a.width) * 3 * HostImage::channelBytes(a.type);
+    for (int32_t y = from; y < to; ++y)
+        if (std::memcmp(&a.bytes[static_cast<size_t>(y) * a.rowBytes], &b.bytes[static_cast<size_t>(y) * b.rowBytes],
+                        row) != 0)
+            return false;
+    return true;
+}
+
+bool paddingUntouched(const HostImage& image)
+{
+    const size_t row = static_cast<size_t>(image.width) * 3 * HostImage::channelBytes(image.type);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (size_t i = row; i < static_cast<size_t>(image.rowBytes); ++i)
+            if (image.bytes[static_cast<size_t>(y) * image.rowBytes + i] != kUntouched)
+                return false;
+    return true;
+}
+
+TEST(TiledFilter, AnIdentityPipelineGivesBackTheSourceByteForByte)
+{
+    struct Size {
+        int32_t width, height;
+    } const sizes[] = {{1000, 800}, {2000, 2000}, {5000, 300}, {1, 1}, {17, 3}};
+    for (int32_t type : {PS_RGB8, PS_RGB16})
+        for (const Size& size : sizes)
+            for (int32_t slots : {1, 3}) {
+                HostImage src = positionImage(type, size.width, size.height);
+                HostImage dst = untouchedLike(src);
+                PSFilterJob job = jobFor(src, dst);
+                ASSERT_EQ(filterWith(&job, FilterValues{}, kIdentity, slots), OV_RESULT_DONE);
+                EXPECT_TRUE(dst.samePixels(src))
+                    << "type " << type << ", " << size.width << " x " << size.height << ", slots " << slots;
+                EXPECT_TRUE(paddingUntouched(dst));
+            }
+}
+
+TEST(TiledFilter, TheOutputDoesNotDependOnTheTilesInFlight)
+{
+    for (int32_t type : {PS_RGB8, PS_RGB16}) {
+        // 3 x 3 tiles at 8 bits, 2 x 2 at 16.
+        HostImage src = type == PS_RGB8 ? positionImage(type, 2600, 1400) : positionImage(type, 2000, 2000);
+        HostImage first = untouchedLike(src);
+        PSFilterJob job = jobFor(src, first);
+        ASSERT_EQ(filterWith(&job, FilterValues{}, kTileMean, 1), OV_RESULT_DONE);
+        EXPECT_FALSE(first.samePixels(src));
+        for (int32_t slots : {2, 5, 8}) {
+            HostImage again = untouchedLike(src);
+            job = jobFor(src, again);
+            ASSERT_EQ(filterWith(&job, FilterValues{}, kTileMean, slots), OV_RESULT_DONE);
+            EXPECT_TRUE(again.samePixels(first)) << "type " << type << ", slots " << slots;
+        }
+    }
+}
+
+// A pipeline that paints tile i with values[i].
+TilePipeline paintTiles(std::vector<float> values)
+{
+    auto next = std::make_shared<size_t>(0);
+    return [values, next](const PlaneSet& planes, const FilterValues&) {
+        setTile(planes, values[(*next)++]);
+    };
+}
+
+TEST(TiledFilter, SeamsRiseTowardsTheNewerTile)
+{
+    const float older = (40 + 0.49f) / 256, newer = (200 + 0.49f) / 256;
+    // Across: tiles at x = 0 and 320, 1680 wide. Down: tiles at y = 0 and 320, 1680 high.
+    for (bool across : {true, false}) {
+        HostImage src(PS_RGB8, across ? 2000 : 64, across ? 64 : 2000);
+        HostImage dst = untouchedLike(src);
+        PSFilterJob job = jobFor(src, dst);
+        ASSERT_EQ(filterWith(&job, FilterValues{}, paintTiles({older, newer}), 1), OV_RESULT_DONE);
+        auto at = [&](int32_t i) { return across ? dst.sample(i, 10, 1) : dst.sample(10, i, 1); };
+        for (int32_t i = 0; i < 320; ++i)
+            ASSERT_EQ(at(i), 40u) << i;
+        for (int32_t i = 1680; i < 2000; ++i)
+            ASSERT_EQ(at(i), 200u) << i;
+        EXPECT_EQ(at(320), 40u);
+        EXPECT_EQ(at(1679), 200u);
+        EXPECT_NEAR(static_cast<double>(at(1000)), 120.0, 2.0);
+        for (int32_t i = 321; i < 1680; ++i)
+            ASSERT_LE(at(i - 1), at(i)) << (across ? "column " : "row ") << i;
+    }
+}
+
+TEST(TiledFilter, WriteBackRoundsAndSaturates)
+{
+    struct Case {
+        float value;
+        uint32_t eight, sixteen;
+    } const cases[] = {
+        {1.5f, 255, 32768},
+        {1.2f, 255, 32768},
+        {-0.1f, 0, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+        {-std::numeric_limits<float>::infinity(), 0, 0},
+        {0.998f, 255, 32702},
+        {(7 + 0.5f) / 256, 8, 960},  // 7.5 goes to the even 8
+        {(6 + 0.5f) / 256, 6, 832},  // 6.5 goes to the even 6
+    };
+    for (int32_t type : {PS_RGB8, PS_RGB16})
+        for (const Case& c : cases)
+            for (int32_t width : {100, 2000}) {  // one tile, and two with a blended seam
+                HostImage src(type, width, 50);
+                HostImage dst = untouchedLike(src);
+                PSFilterJob job = jobFor(src, dst);
+                const TilePipeline constant = [&](const PlaneSet& planes, const FilterValues&) {
+                    setTile(planes, c.value);
+                };
+                ASSERT_EQ(filterWith(&job, FilterValues{}, constant, 1), OV_RESULT_DONE);
+                const uint32_t expected = type == PS_RGB8 ? c.eight : c.sixteen;
+                for (int32_t x : {0, width / 2, width - 1})
+                    EXPECT_EQ(dst.sample(x, 49, 2), expected) << c.value << " at type " << type << ", x " << x;
+            }
+}
+
+// ---- Values, progress and cancel ----
+
+TEST(TiledFilter, EveryTileGetsTheValuesOfTheDecimation)
+{
+    FilterValues values;
+    values.smoothArea = 90000.0f;
+    values.smallEdgeLength = 30.0f;
+    values.edgeFlags = 2;
+    std::vector<FilterValues> seen;
+    std::mutex lock;
+    const TilePipeline record = [&](const PlaneSet&, const FilterValues& v) {
+        std::lock_guard<std::mutex> guard(lock);
+        seen.push_back(v);
+    };
+    HostImage src(PS_RGB8, 2000, 300);
+    HostImage dst = untouchedLike(src);
+    PSFilterJob job = jobFor(src, dst, 3);
+    ASSERT_EQ(filterWith(&job, values, record, 2), OV_RESULT_DONE);
+    ASSERT_EQ(seen.size(), 2u);
+    for (const FilterValues& v : seen) {
+        EXPECT_EQ(v.smoothArea, 10000.0f);
+        EXPECT_EQ(v.smallEdgeLength, 10.0f);
+        EXPECT_EQ(v.edgeFlags, 3);
+    }
+}
+
+struct ProgressLog {
+    std::vector<std::pair<int32_t, int32_t>> calls;
+    int32_t cancelAt = 0;  // 1-based call that returns 0; 0: never
+};
+
+int32_t logProgress(int32_t done, int32_t total, void* user)
+{
+    auto* log = static_cast<ProgressLog*>(user);
+    log->calls.emplace_back(done, total);
+    return static_cast<int32_t>(log->calls.size()) == log->cancelAt ? 0 : 1;
+}
+
+TEST(TiledFilter, ProgressIsReportedBeforeEveryTile)
+{
+    // 2240 x 4500: largest tile 640 x 1280, six tiles each way, 36 planned and visited.
+    HostImage src(PS_RGB8, 2240, 4500);
+    HostImage dst = untouchedLike(src);
+    PSFilterJob job = jobFor(src, dst);
+    ProgressLog log;
+    job.progress = logProgress;
+    job.user = &log;
+    std::atomic<int> tiles{0};
+    const TilePipeline count = [&](const PlaneSet&, const FilterValues&) { ++tiles; };
+    ASSERT_EQ(filterWith(&job, FilterValues{}, count, 4), OV_RESULT_DONE);
+    ASSERT_EQ(log.calls.size(), 36u);
+    EXPECT_EQ(tiles.load(), 36);
+    for (size_t k = 0; k < log.calls.size(); ++k)
+        EXPECT_EQ(log.calls[k], std::make_pair(static_cast<int32_t>(277 * (k + 1)), 10000));
+    EXPECT_EQ(log.calls.back().first, 9972);
+
+    // One tile: one call, (10000, 10000), before the tile is filtered.
+    HostImage one(PS_RGB16, 1000, 800);
+    HostImage oneDst = untouchedLike(one);
+    job = jobFor(one, oneDst);
+    ProgressLog single;
+    job.progress = logProgress;
+    job.user = &single;
+    const TilePipeline check = [&](const PlaneSet&, const FilterValues&) {
+        EXPECT_EQ(single.calls.size(), 1u);
+    };
+    ASSERT_EQ(filterWith(&job, FilterValues{}, check, 4), OV_RESULT_DONE);
+    EXPECT_EQ(single.calls, (std::vector<std::pair<int32_t, int32_t>>{{10000, 10000}}));
+}
+
+TEST(TiledFilter, ACancelLeavesOnlyTheFinishedRowsOfTiles)
+{
+    // 2600 x 1400: largest tile 1280 x 689, three tiles across and three rows of tiles.
+    HostImage src = positionImage(PS_RGB8, 2600, 1400);
+    const TileSize largest = largestTile(src.width, src.height);
+    const AxisTiles across = planTiles(src.width, largest.width, 0.4f);
+    const AxisTiles down = planTiles(src.height, largest.height, 0.4f);
+    ASSERT_EQ(across.count, 3);
+    ASSERT_EQ(down.count, 3);
+    for (int32_t slots : {1, 2, 4})
+        for (int32_t cancelAt : {1, 2, 3, 4, 5, 6, 7, 9}) {
+            HostImage dst = untouchedLike(src);
+            PSFilterJob job = jobFor(src, dst);
+            ProgressLog log;
+            log.cancelAt = cancelAt;
+            job.progress = logProgress;
+            job.user = &log;
+            std::atomic<int> tiles{0};
+            const TilePipeline count = [&](const PlaneSet&, const FilterValues&) { ++tiles; };
+            ASSERT_EQ(filterWith(&job, FilterValues{}, count, slots), OV_RESULT_CANCELLED);
+            EXPECT_EQ(static_cast<int32_t>(log.calls.size()), cancelAt);
+            EXPECT_EQ(tiles.load(), cancelAt - 1);
+            const int32_t finishedRows = (cancelAt - 1) / across.count;
+            const int32_t written = finishedRows == 0 ? 0 : (finishedRows - 1) * down.step + down.length;
+            EXPECT_TRUE(rowsEqual(dst, src, 0, written)) << "cancel at " << cancelAt << ", slots " << slots;
+            EXPECT_TRUE(rowsUntouched(dst, written, dst.height)) << "cancel at " << cancelAt << ", slots " << slots;
+        }
+}
+
+// ---- Failures ----
+
+struct Callbacks {
+    std::vector<std::pair<uint8_t*, int32_t>> given;
+    std::vector<void*> freed;
+    int progressCalls = 0;
+    bool refuse = false;
+    bool overwriteGuard = false;
+};
+
+void* callbackAlloc(int32_t size, void* user)
+{
+    auto* c = static_cast<Callbacks*>(user);
+    if (c->refuse)
+        return nullptr;
+    auto* block = new uint8_t[static_cast<size_t>(size)];
+    c->given.emplace_back(block, size);
+    return block;
+}
+
+void callbackFree(void* block, void* user)
+{
+    static_cast<Callbacks*>(user)->freed.push_back(block);
+    delete[] static_cast<uint8_t*>(block);
+}
+
+int32_t callbackProgress(int32_t, int32_t, void* user)
+{
+    auto* c = static_cast<Callbacks*>(user);
+    ++c->progressCalls;
+    if (c->overwriteGuard && !c->given.empty())
+        c->given.back().first[c->given.back().second - 1] = 0;  // the guard: the block's last byte
+    return 1;
+}
+
+struct CallbackJob {
+    HostImage src;
+    HostImage dst;
+    Callbacks callbacks;
+    PSFilterJob job;
+
+    CallbackJob(int32_t type, int32_t width, int32_t height)
+        : src(positionImage(type, width, height)), dst(untouchedLike(src)), job(jobFor(src, dst))
+    {
+        job.alloc = callbackAlloc;
+        job.free = callbackFree;
+        job.progress = callbackProgress;
+        job.user = &callbacks;
+    }
+};
+
+TEST(TiledFilter, TheStripComesFromTheCallerAndGoesBackOnce)
+{
+    CallbackJob run(PS_RGB16, 2000, 300);
+    ASSERT_EQ(filterWith(&run.job, FilterValues{}, kIdentity, 2), OV_RESULT_DONE);
+    ASSERT_EQ(run.callbacks.given.size(), 1u);
+    EXPECT_EQ(run.callbacks.freed, std::vector<void*>{run.callbacks.given[0].first});
+    EXPECT_TRUE(run.dst.samePixels(run.src));
+}
+
+TEST(TiledFilter, AnAllocatorThatGivesNothingIsNeverAskedToFree)
+{
+    CallbackJob run(PS_RGB8, 2000, 300);
+    run.callbacks.refuse = true;
+    ASSERT_EQ(filterWith(&run.job, FilterValues{}, kIdentity, 1), OV_RESULT_DONE);
+    EXPECT_TRUE(run.callbacks.freed.empty());
+    EXPECT_TRUE(run.dst.samePixels(run.src));
+}
+
+TEST(TiledFilter, AnOverwrittenGuardByteGivesMinus896AndKeepsTheBlock)
+{
+    for (bool alsoFailing : {false, true}) {
+        CallbackJob run(PS_RGB8, 2000, 300);
+        run.callbacks.overwriteGuard = true;
+        const TilePipeline pipeline = [&](const PlaneSet&, const FilterValues&) {
+            if (alsoFailing)
+                throw EngineError{kAreaFilterFailed};
+        };
+        EXPECT_EQ(filterWith(&run.job, FilterValues{}, pipeline, 1), OV_RESULT_GUARD_OVERWRITTEN);
+        EXPECT_TRUE(run.callbacks.freed.empty());
+        ASSERT_EQ(run.callbacks.given.size(), 1u);
+        delete[] run.callbacks.given[0].first;  // the caller's block, kept by the engine
+    }
+}
+
+TEST(TiledFilter, FailuresBecomeResultsAndReleaseEverything)
+{
+    struct Case {
+        const char* what;
+        TilePipeline pipeline;
+        int32_t result;
+    } const cases[] = {
+        {"code 109 in plane 2 of a parallel loop",
+         [](const PlaneSet&, const FilterValues&) {
+             parallelForPlanes([](int plane) {
+                 if (plane == 2)
+                     throw EngineError{kAreaFilterFailed};
+             });
+         },
+         OV_RESULT_AREA_FILTER_FAILED},
+        {"codes 108 and 109 in planes 1 and 2: the lower plane's",
+         [](const PlaneSet&, const FilterValues&) {
+             parallelForPlanes([](int plane) {
+                 if (plane == 2)
+                     throw EngineError{kAreaFilterFailed};
+                 if (plane == 1)
+                     throw EngineError{kNoWorkBuffer};
+             });
+         },
+         OV_RESULT_NO_WORK_BUFFER},
+        {"out of memory", [](const PlaneSet&, const FilterValues&) { throw std::bad_alloc(); },
+         OV_RESULT_FAILURE},
+        {"anything else", [](const PlaneSet&, const FilterValues&) { throw 42; }, OV_RESULT_FAILURE},
+    };
+    for (const Case& c : cases)
+        for (int32_t slots : {1, 4}) {
+            CallbackJob run(PS_RGB8, 5000, 300);
+            EXPECT_EQ(filterWith(&run.job, FilterValues{}, c.pipeline, slots), c.result) << c.what;
+            ASSERT_EQ(run.callbacks.given.size(), 1u);
+            EXPECT_EQ(run.callbacks.freed, std::vector<void*>{run.callbacks.given[0].first}) << c.what;
+        }
+}
+
+TEST(TiledFilter, AFailureOnALaterTileKeepsTheTilesBeforeIt)
+{
+    // The third tile fails; with four in flight the first two are written all the same, as they
+    // would be one after the other. Nothing reaches the destination before a row is complete.
+    for (int32_t slots : {1, 4}) {
+        CallbackJob run(PS_RGB8, 5000, 300);
+        std::atomic<int> seen{0};
+        const TilePipeline third = [&](const PlaneSet& planes, const FilterValues&) {
+            ++seen;
+            if (planes[0]->row(0)[0] == (1490 % 256 + 0.49f) / 256)
+                throw EngineError{kAreaFilterFailed};
+        };
+        EXPECT_EQ(filterWith(&run.job, FilterValues{}, third, slots), OV_RESULT_AREA_FILTER_FAILED);
+        EXPECT_TRUE(rowsUntouched(run.dst, 0, run.dst.height));
+        EXPECT_EQ(run.callbacks.freed.size(), 1u);
+    }
+}
+
+TEST(TiledFilter, PixelTypesOtherThanOneAndThreeGiveMinus1AfterTheStripCameAndWent)
+{
+    CallbackJob run(PS_RGB8, 40, 30);
+    run.job.type = PS_XRGB8;
+    EXPECT_EQ(filterWith(&run.job, FilterValues{}, kIdentity, 4), OV_RESULT_NO_TILE);
+    EXPECT_EQ(run.callbacks.given.size(), 1u);
+    EXPECT_EQ(run.callbacks.freed.size(), 1u);
+    EXPECT_EQ(run.callbacks.progressCalls, 0);
+    EXPECT_TRUE(rowsUntouched(run.dst, 0, run.dst.height));
+}
+
+TEST(TiledFilter, AnUnusableJobGivesMinus3AndCallsNothing)
+{
+    const auto unusable = [](auto change) {
+        CallbackJob run(PS_RGB8, 40, 30);
+        change(run.job);
+        const int32_t result = filterWith(&run.job, FilterValues{}, kIdentity, 1);
+        EXPECT_TRUE(run.callbacks.given.empty());
+        EXPECT_EQ(run.callbacks.progressCalls, 0);
+        return result;
+    };
+    EXPECT_EQ(unusable([](PSFilterJob& j) { j.dec = 0; }), OV_RESULT_BAD_JOB);
+    EXPECT_EQ(unusable([](PSFilterJob& j) { j.width = 0; }), OV_RESULT_BAD_JOB);
+    EXPECT_EQ(unusable([](PSFilterJob& j) { j.height = 0; }), OV_RESULT_BAD_JOB);
+    EXPECT_EQ(unusable([](PSFilterJob& j) { j.dst = nullptr; }), OV_RESULT_BAD_JOB);
+    EXPECT_EQ(unusable([](PSFilterJob& j) { j.src = nullptr; }), OV_RESULT_BAD_JOB);
+    EXPECT_EQ(unusable([](PSFilterJob& j) { j.srcRowBytes = 0; }), OV_RESULT_BAD_JOB);
+    EXPECT_EQ(unusable([](PSFilterJob& j) { j.dstRowBytes = 0; }), OV_RESULT_BAD_JOB);
+    EXPECT_EQ(filterWith(nullptr, FilterValues{}, kIdentity, 1), OV_RESULT_BAD_JOB);
+}
+
+// ---- Re-entrance ----
+
+struct Nested {
+    HostImage src = positionImage(PS_RGB16, 300, 200);
+    HostImage dst = untouchedLike(src);
+    int32_t result = -99;
+    int calls = 0;
+};
+
+int32_t nestedProgress(int32_t, int32_t, void* user)
+{
+    auto* nested = static_cast<Nested*>(user);
+    if (nested->calls++ == 1) {
+        PSFilterJob job = jobFor(nested->src, nested->dst);
+        nested->result = filterWith(&job, FilterValues{}, kTileMean, 3);
+    }
+    return 1;
+}
+
+TEST(TiledFilter, ACallFromInsideTheProgressCallbackWorks)
+{
+    HostImage src = positionImage(PS_RGB8, 5000, 300);
+    HostImage dst = untouchedLike(src);
+    PSFilterJob job = jobFor(src, dst);
+    Nested nested;
+    job.progress = nestedProgress;
+    job.user = &nested;
+    ASSERT_EQ(filterWith(&job, FilterValues{}, kTileMean, 3), OV_RESULT_DONE);
+    EXPECT_EQ(nested.result, OV_RESULT_DONE);
+
+    HostImage alone = untouchedLike(nested.src);
+    PSFilterJob aloneJob = jobFor(nested.src, alone);
+    ASSERT_EQ(filterWith(&aloneJob, FilterValues{}, kTileMean, 1), OV_RESULT_DONE);
+    EXPECT_TRUE(nested.dst.samePixels(alone));
+
+    HostImage plain = untouchedLike(src);
+    PSFilterJob plainJob = jobFor(src, plain);
+    ASSERT_EQ(filterWith(&plainJob, FilterValues{}, kTileMean, 1), OV_RESULT_DONE);
+    EXPECT_TRUE(dst.samePixels(plain));
+}
+
+}  // namespace
+}  // namespace ov
