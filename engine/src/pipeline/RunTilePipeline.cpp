@@ -154,9 +154,4 @@ int32_t runTilePipeline(const PlaneSet& planes, const FilterValues& v, TileScrat
     return 1;
 }
 
-TilePipeline engineTilePipeline(TileScratch& scratch)
-{
-    return [&scratch](const PlaneSet& planes, const FilterValues& values) { runTilePipeline(planes, values, scratch); };
-}
-
 }  // namespace ov
