@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/EngineError.h"
+#include "frame/ParallelRows.h"
 #include "frame/SaturatingCast.h"
 #include "pixels/PixelType.h"
 #include "primitives/SampleAccess.h"
@@ -198,14 +199,14 @@ void TileManager::blendAcross(const PlaneSet& planes, int32_t columns, int32_t r
     const ptrdiff_t pixelBytes = psBytesPerPixel(type_);
     uint8_t* const strip = strip_->data();
     const bool wide = psBytesPerSample(type_) == 2;
-#pragma omp parallel for schedule(static)
-    for (int32_t i = 0; i < rows; ++i) {
-        uint8_t* stripPixel = strip + i * stripRowBytes_ + at.x * pixelBytes;
+    const int64_t stripRowBytes = stripRowBytes_;
+    parallelRows(rows, [&](int32_t i) noexcept {
+        uint8_t* stripPixel = strip + i * stripRowBytes + at.x * pixelBytes;
         if (wide)
             tileRowToStrip<uint16_t>(planes, i, columns, overlap, ramp.data(), stripPixel);
         else
             tileRowToStrip<uint8_t>(planes, i, columns, overlap, ramp.data(), stripPixel);
-    }
+    });
 }
 
 void TileManager::blendDown(int32_t rows) const
@@ -217,17 +218,19 @@ void TileManager::blendDown(int32_t rows) const
     const size_t rowBytes = static_cast<size_t>(width_) * static_cast<size_t>(psBytesPerPixel(type_));
     const bool wide = psBytesPerSample(type_) == 2;
     const uint8_t* const strip = strip_->data();
-#pragma omp parallel for schedule(static)
-    for (int32_t i = 0; i < rows; ++i) {
-        const uint8_t* stripRow = strip + i * stripRowBytes_;
-        uint8_t* dstRow = dst_ + static_cast<ptrdiff_t>(y0 + i) * dstRowBytes_;
+    uint8_t* const dst = dst_;
+    const int64_t stripRowBytes = stripRowBytes_;
+    const int64_t dstRowBytes = dstRowBytes_;
+    parallelRows(rows, [&](int32_t i) noexcept {
+        const uint8_t* stripRow = strip + i * stripRowBytes;
+        uint8_t* dstRow = dst + (y0 + i) * dstRowBytes;
         if (i >= overlap)
             std::memcpy(dstRow, stripRow, rowBytes);
         else if (wide)
             blendStripRow<uint16_t>(stripRow, dstRow, samples, ramp[static_cast<size_t>(i)]);
         else
             blendStripRow<uint8_t>(stripRow, dstRow, samples, ramp[static_cast<size_t>(i)]);
-    }
+    });
 }
 
 void TileManager::releaseTiles()
