@@ -11,7 +11,7 @@ namespace {
 // The exports the library defines so far; the rest of the ten follow with their features.
 const std::set<std::string> kBuiltExports = {"ovSetupLib",     "setDebugTrace",    "psC1U8toU15",
                                              "psC1U15toU8",    "PSImage2QImage",   "PSImageICC2QImage",
-                                             "ovPreviewAutoLevel", "ovRGB2YCbCrAutoLevel"};
+                                             "ovPreviewAutoLevel", "ovRGB2YCbCrAutoLevel", "ovBrevinorRGB2"};
 
 const std::set<std::string> kAllExports = {
     "ovBrevinorRGB2",     "ovBrevinorRGB",        "PSImage2QImage", "PSImageICC2QImage", "ovPreviewAutoLevel",

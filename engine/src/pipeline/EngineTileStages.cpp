@@ -1,0 +1,34 @@
+// The per-tile pipeline bound to the engine's filter stages.
+
+#include "colour/ColourStage.h"
+#include "detail/DetailStage.h"
+#include "detail/Luminance.h"
+#include "edges/EdgeStage.h"
+#include "pipeline/RunTilePipeline.h"
+#include "pipeline/TileStages.h"
+#include "smoothing/ColourTwist.h"
+#include "smoothing/SmoothingStage.h"
+
+namespace ov {
+
+const TileStages& engineTileStages() noexcept
+{
+    static constexpr TileStages stages = {
+        twistToLumaChroma,
+        twistToRgb,
+        smoothPlane,
+        adjustColour,
+        computeLuminance,
+        static_cast<int (*)(const ScaleSteps&, GIMG<float>&, int32_t, float, int32_t, float, float, AreaFilterScratch&)>(
+            extractDetails),
+        edgePlane,
+    };
+    return stages;
+}
+
+TilePipeline engineTilePipeline(TileScratch& scratch)
+{
+    return [&scratch](const PlaneSet& planes, const FilterValues& values) { runTilePipeline(planes, values, scratch); };
+}
+
+}  // namespace ov

@@ -1,0 +1,27 @@
+#include "tiledfilter/EngineTiledFilter.h"
+
+#include <vector>
+
+#include "frame/ExportBoundary.h"
+#include "frame/FilterJobValidation.h"
+#include "pipeline/RunTilePipeline.h"
+#include "tiledfilter/TiledFilter.h"
+
+namespace ov {
+
+int32_t runTiledFilter(const PSFilterJob* job, const FilterValues& values) noexcept
+{
+    if (!isUsableFilterJob(job))
+        return OV_RESULT_BAD_JOB;
+    return exportBoundary([&] {
+        const auto slots = static_cast<size_t>(defaultTileSlots());
+        std::vector<TileScratch> scratch(slots);
+        std::vector<TilePipeline> pipelines;
+        pipelines.reserve(slots);
+        for (TileScratch& s : scratch)
+            pipelines.push_back(engineTilePipeline(s));
+        return filterTiled(job, values, pipelines);
+    });
+}
+
+}  // namespace ov

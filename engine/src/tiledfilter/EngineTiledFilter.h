@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ovibrevinor30.h"
+#include "pipeline/FilterValues.h"
+
+namespace ov {
+
+// ovBrevinorRGB2's body: filterTiled with the engine's per-tile pipeline, one pipeline and its
+// area-filter memory for each tile in flight (as many as there are OpenMP threads), all of it
+// released before the call returns. Never throws.
+int32_t runTiledFilter(const PSFilterJob* job, const FilterValues& values) noexcept;
+
+}  // namespace ov
