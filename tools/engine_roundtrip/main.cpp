@@ -98,8 +98,6 @@ int main(int argc, char** argv)
         }
         std::printf("written:  %s\n", argv[2]);
     }
-    std::printf("The flattening filter (ovBrevinorRGB2) is not built yet: this run checks only that the engine "
-                "library loads and converts samples.\n");
     if (toU15 != 1 || toU8 != 1 || wrong != 0) {
         std::printf("result:   FAILED\n");
         return 1;
