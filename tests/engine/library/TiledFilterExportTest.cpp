@@ -79,6 +79,17 @@ int32_t countProgress(int32_t done, int32_t total, void* user)
     return 1;
 }
 
+// The image's job with the counting callbacks.
+PSFilterJob countedJob(Image& image, Calls& calls)
+{
+    PSFilterJob job = image.job();
+    job.alloc = countAlloc;
+    job.free = countFree;
+    job.progress = countProgress;
+    job.user = &calls;
+    return job;
+}
+
 // Flattened, with details and colour edges.
 int32_t flatten(OvBrevinorRGB2Func filter, PSFilterJob* job)
 {
@@ -111,11 +122,7 @@ TEST_F(LoadedEngine, TiledFilterRefusesUnusableJobsAndOtherPixelTypes)
     ASSERT_NE(filter, nullptr);
     Image image(40, 30);
     Calls calls;
-    PSFilterJob job = image.job();
-    job.alloc = countAlloc;
-    job.free = countFree;
-    job.progress = countProgress;
-    job.user = &calls;
+    PSFilterJob job = countedJob(image, calls);
 
     EXPECT_EQ(defaults(filter, nullptr), OV_RESULT_BAD_JOB);
     job.dec = 0;
@@ -139,11 +146,7 @@ TEST_F(LoadedEngine, TiledFilterAtTheDefaultValues)
     ASSERT_NE(filter, nullptr);
     Image image(512, 384);
     Calls calls;
-    PSFilterJob job = image.job();
-    job.alloc = countAlloc;
-    job.free = countFree;
-    job.progress = countProgress;
-    job.user = &calls;
+    PSFilterJob job = countedJob(image, calls);
     ASSERT_EQ(defaults(filter, &job), OV_RESULT_DONE);
     EXPECT_EQ(calls.done, std::vector<int32_t>{10000});
     EXPECT_EQ(calls.allocs, 1);
