@@ -3,6 +3,8 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "frame/ExportBoundary.h"
 #include "frame/FilterJobValidation.h"
 #include "frame/SaturatingCast.h"
+#include "pixels/PixelType.h"
 #include "tiling/TileManager.h"
 
 namespace ov {
@@ -46,6 +49,23 @@ private:
     const TileManager& tiles_;
     std::vector<Extra> extra_;
 };
+
+// Whether the source and destination pixels share bytes. The destination receives each row
+// of tiles before the next one is read from the source, so shared bytes would be read back
+// already filtered.
+bool buffersOverlap(const PSFilterJob& job)
+{
+    if (job.type != PS_RGB8 && job.type != PS_RGB16)
+        return false;  // never filtered
+    const auto span = [&](const uint8_t* first, int32_t rowBytes) {
+        const auto begin = reinterpret_cast<uintptr_t>(first);
+        const uint64_t bytes = uint64_t(job.height - 1) * uint64_t(rowBytes) + uint64_t(job.width) * psBytesPerPixel(job.type);
+        return std::pair<uintptr_t, uintptr_t>{begin, begin + bytes};
+    };
+    const auto [srcBegin, srcEnd] = span(job.src, job.srcRowBytes);
+    const auto [dstBegin, dstEnd] = span(job.dst, job.dstRowBytes);
+    return srcBegin < dstEnd && dstBegin < srcEnd;
+}
 
 class TileRun {
 public:
@@ -163,7 +183,7 @@ private:
 
 int32_t filterTiled(const PSFilterJob* job, const FilterValues& values, std::span<const TilePipeline> pipelines)
 {
-    if (!isUsableFilterJob(job))
+    if (!isUsableFilterJob(job) || buffersOverlap(*job))
         return OV_RESULT_BAD_JOB;
     if (pipelines.empty())
         return OV_RESULT_NO_TILE;

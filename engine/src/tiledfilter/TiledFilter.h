@@ -9,7 +9,7 @@
 
 namespace ov {
 
-// The tiled filter: validates the job (-3), then cuts the image into overlapping tiles, reports
+// The tiled filter: validates the job (-3, also when source and destination share bytes), then cuts the image into overlapping tiles, reports
 // progress before every tile (cancel: 0), runs `pipeline` on each tile with the values scaled
 // to the job's decimation (tileFilterValues) and blends the tiles into the destination. Returns 1, 0, -1, -3, an
 // internal code - 1000, or -1000; never throws. The tile manager is released explicitly on every

@@ -463,6 +463,24 @@ TEST(TiledFilter, AnUnusableJobGivesMinus3AndCallsNothing)
     EXPECT_EQ(filterWith(nullptr, FilterValues{}, kIdentity, 1), OV_RESULT_BAD_JOB);
 }
 
+TEST(TiledFilter, SourceAndDestinationThatShareBytesGiveMinus3)
+{
+    // In place, and the destination starting in the source's last row.
+    HostImage image = positionImage(PS_RGB16, 50, 40);
+    const HostImage before = image;
+    PSFilterJob job = jobFor(image, image);
+    EXPECT_EQ(filterWith(&job, FilterValues{}, kIdentity, 1), OV_RESULT_BAD_JOB);
+    job.dst = image.data() + static_cast<size_t>(39) * image.rowBytes + 50 * 6 - 2;
+    EXPECT_EQ(filterWith(&job, FilterValues{}, kIdentity, 1), OV_RESULT_BAD_JOB);
+    EXPECT_EQ(image.bytes, before.bytes);
+    // Right behind it is fine.
+    std::vector<uint8_t> both(image.bytes.size() * 2);
+    std::memcpy(both.data(), image.bytes.data(), image.bytes.size());
+    job.src = both.data();
+    job.dst = both.data() + static_cast<size_t>(39) * image.rowBytes + 50 * 6;
+    EXPECT_EQ(filterWith(&job, FilterValues{}, kIdentity, 1), OV_RESULT_DONE);
+}
+
 // ---- Re-entrance ----
 
 struct Nested {
