@@ -84,73 +84,94 @@ void drawEdges(const PlaneSet& planes, const PlaneSet& edgeMaps, const EdgeFlags
     });
 }
 
+namespace {
+
+// Which stages a tile's values switch on; every threshold compares single-precision values.
+struct StagePlan {
+    explicit StagePlan(const FilterValues& v)
+        : flags(decodeEdgeFlags(v.edgeFlags)), edges(runsStage(v.edgeStrength)), details(runsStage(v.detailStrength)),
+          paintWhite(v.brightness > kPaintThreshold), paintBlack(v.brightness < -kPaintThreshold),
+          smoothing(!paintWhite && !paintBlack && (v.smoothArea >= 1.0f || runsStage(v.featureBoost))),
+          twisted(smoothing && v.colorSpace == 1)
+    {
+    }
+    EdgeFlags flags;
+    bool edges, details, paintWhite, paintBlack, smoothing, twisted;
+    bool painted() const { return paintWhite || paintBlack; }
+};
+
+// The stage work that does not depend on the rest: smoothing the base's three planes, turning
+// the luminance into details, turning the three copies into edge maps; in the order in which a
+// failure is reported. Run one after the other, they share one working memory.
+std::vector<std::function<void()>> independentWork(const StagePlan& plan, const PlaneSet& planes,
+                                                    const FilterValues& v, GIMG<float>* luminance,
+                                                    const OwnedPlanes& edgeMaps, TileScratch& scratch,
+                                                    const TileStages& stages)
+{
+    const bool shared = parallelLoopsRunSerially();
+    std::vector<std::function<void()>> work;
+    if (plan.smoothing) {
+        const int32_t area = saturatingTrunc<int32_t>(v.smoothArea);
+        for (size_t k = 0; k < 3; ++k)
+            work.emplace_back([&, k, area, shared] {
+                stages.smoothPlane(ScaleSteps{}, *planes[k], v.featureBoost, area, scratch.smoothingOf(k, shared));
+            });
+    }
+    if (plan.details)
+        work.emplace_back([&, luminance, shared] {
+            stages.extractDetails(ScaleSteps{}, *luminance, saturatingTrunc<int32_t>(v.smallDetailArea), v.weakDetail,
+                                  saturatingTrunc<int32_t>(v.detailArea), v.detailStrength, v.detailBoostInv,
+                                  scratch.detailOf(shared));
+        });
+    if (plan.edges)
+        for (size_t k = 0; k < 3; ++k)
+            work.emplace_back([&, k, shared] {
+                stages.edgePlane(ScaleSteps{}, *edgeMaps[k], plan.flags.kind, v.edgeSmoothArea, v.edgeStrength,
+                                 v.weakEdgeLevel, v.smallEdgeLength, v.edgeFatten, scratch.edgesOf(k, shared));
+            });
+    return work;
+}
+
+}  // namespace
+
 int32_t runTilePipeline(const PlaneSet& planes, const FilterValues& v, TileScratch& scratch,
                         const TileStages& stages)
 {
-    const EdgeFlags flags = decodeEdgeFlags(v.edgeFlags);
-    const bool edges = runsStage(v.edgeStrength);
-    const bool details = runsStage(v.detailStrength);
-    const bool paintWhite = v.brightness > kPaintThreshold;
-    const bool paintBlack = v.brightness < -kPaintThreshold;
-    const bool painted = paintWhite || paintBlack;
-    const bool smoothing = !painted && (v.smoothArea >= 1.0f || runsStage(v.featureBoost));
-    const bool twisted = smoothing && v.colorSpace == 1;
+    const StagePlan plan(v);
 
     // What the detail and edge stages see: the tile as fetched.
     OwnedPlanes edgeMaps;
-    if (edges) {
+    if (plan.edges) {
         edgeMaps = tilePlanes(planes);
         for (size_t k = 0; k < 3; ++k)
             copyPlane<float>(roiView(*planes[k]), roiView(*edgeMaps[k]));
     }
     std::unique_ptr<GIMG<float>> luminance;
-    if (details) {
+    if (plan.details) {
         luminance = std::make_unique<GIMG<float>>(planes[0]->roiWidth, planes[0]->roiHeight);
         stages.computeLuminance(*planes[0], *planes[1], *planes[2], *luminance);
     }
 
-    if (paintWhite)
-        paint(planes, 1.0f);
-    else if (paintBlack)
-        paint(planes, 0.0f);
-    if (twisted)
+    // The base: painted, or smoothed (between the twists) and colour-adjusted; with the details
+    // and edge maps made alongside.
+    if (plan.painted())
+        paint(planes, plan.paintWhite ? 1.0f : 0.0f);
+    if (plan.twisted)
         stages.twistToLumaChroma(planes);
-
-    // The independent work: smoothing of the base, detail extraction, edge maps; in the order in
-    // which a failure is reported.
-    const bool shared = parallelLoopsRunSerially();
-    std::vector<std::function<void()>> tasks;
-    if (smoothing) {
-        const int32_t area = saturatingTrunc<int32_t>(v.smoothArea);
-        for (size_t k = 0; k < 3; ++k)
-            tasks.emplace_back([&, k, area] {
-                stages.smoothPlane(ScaleSteps{}, *planes[k], v.featureBoost, area, scratch.smoothingOf(k, shared));
-            });
-    }
-    if (details)
-        tasks.emplace_back([&] {
-            stages.extractDetails(ScaleSteps{}, *luminance, saturatingTrunc<int32_t>(v.smallDetailArea), v.weakDetail,
-                                  saturatingTrunc<int32_t>(v.detailArea), v.detailStrength, v.detailBoostInv,
-                                  scratch.detailOf(shared));
-        });
-    if (edges)
-        for (size_t k = 0; k < 3; ++k)
-            tasks.emplace_back([&, k] {
-                stages.edgePlane(ScaleSteps{}, *edgeMaps[k], flags.kind, v.edgeSmoothArea, v.edgeStrength,
-                                 v.weakEdgeLevel, v.smallEdgeLength, v.edgeFatten, scratch.edgesOf(k, shared));
-            });
-    parallelFor(static_cast<int>(tasks.size()), [&](int i) { tasks[static_cast<size_t>(i)](); });
-
-    if (twisted)
+    const std::vector<std::function<void()>> work =
+        independentWork(plan, planes, v, luminance.get(), edgeMaps, scratch, stages);
+    parallelFor(static_cast<int>(work.size()), [&](int i) { work[static_cast<size_t>(i)](); });
+    if (plan.twisted)
         stages.twistToRgb(planes);
-    if (!painted)
+    if (!plan.painted())
         stages.adjustColour(planes, v.contrast, v.brightness, v.saturation, v.saturationBoostInv);
+
     if (luminance) {
         addDetails(planes, *luminance);
         luminance.reset();
     }
-    if (edges)
-        drawEdges(planes, setOf(edgeMaps), flags);
+    if (plan.edges)
+        drawEdges(planes, setOf(edgeMaps), plan.flags);
     return 1;
 }
 
