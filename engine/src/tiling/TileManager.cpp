@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "frame/EngineError.h"
 #include "frame/ParallelRows.h"
-#include "frame/SaturatingCast.h"
 #include "pixels/PixelType.h"
 #include "primitives/SampleAccess.h"
 #include "tiling/TilePlan.h"
@@ -30,12 +33,31 @@ struct SampleFormat<uint16_t> {
     static constexpr uint16_t kMax = 32768;  // the host's 16-bit range
 };
 
-// Rounded to nearest with ties to even and saturated to 0 ... the format's maximum (NaN: 0).
+constexpr int32_t kChunk = 256;  // samples worked on at a time, in cache
+
+// v rounded to nearest with ties to even and saturated to 0 ... the format's maximum; NaN gives
+// 0 (the same value as saturatingRound followed by the limit): the clamp first, then the exact
+// add-and-subtract of 1.5 x 2^23.
 template <class S>
-S toSample(float v)
+void roundToSamples(const float* in, int32_t n, int32_t* out) noexcept
 {
-    const S s = saturatingRound<S>(v);
-    return s < SampleFormat<S>::kMax ? s : SampleFormat<S>::kMax;
+    constexpr float kMax = SampleFormat<S>::kMax;
+    constexpr float kMagic = 12582912.0f;
+    int32_t j = 0;
+#ifdef __SSE2__
+    // MAXPS gives its second operand when the first is NaN, so NaN becomes 0 here too.
+    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(kMax), magic = _mm_set1_ps(kMagic);
+    for (; j + 4 <= n; j += 4) {
+        __m128 v = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(in + j), zero), top);
+        v = _mm_sub_ps(_mm_add_ps(v, magic), magic);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_cvttps_epi32(v));
+    }
+#endif
+    for (; j < n; ++j) {
+        float v = in[j] > 0.0f ? in[j] : 0.0f;
+        v = v < kMax ? v : kMax;
+        out[j] = static_cast<int32_t>((v + kMagic) - kMagic);
+    }
 }
 
 // One row of the current tile into its strip row: each plane's samples scaled to the host
@@ -43,19 +65,28 @@ S toSample(float v)
 // s (1 - r) + r p; rounded and stored as colour sample k.
 template <class S>
 void tileRowToStrip(const PlaneSet& planes, int32_t row, int32_t columns, int32_t overlap, const float* ramp,
-                    uint8_t* stripPixel)
+                    uint8_t* stripPixel) noexcept
 {
     constexpr ptrdiff_t pixelBytes = kChannels * sizeof(S);
+    constexpr float kScale = SampleFormat<S>::kScale;
+    float scaled[kChunk];
+    int32_t values[kChunk];
     for (int k = 0; k < kChannels; ++k) {
         const float* p = planes[static_cast<size_t>(k)]->row(row);
         uint8_t* out = stripPixel + static_cast<ptrdiff_t>(k) * static_cast<ptrdiff_t>(sizeof(S));
-        for (int32_t j = 0; j < columns; ++j) {
-            float v = p[j] * SampleFormat<S>::kScale;
-            if (j < overlap) {
-                const float s = static_cast<float>(loadSample<S>(out + j * pixelBytes));
-                v = s * (1.0f - ramp[j]) + ramp[j] * v;
+        for (int32_t first = 0; first < columns; first += kChunk) {
+            const int32_t n = std::min(kChunk, columns - first);
+            uint8_t* chunkOut = out + first * pixelBytes;
+            for (int32_t j = 0; j < n; ++j)
+                scaled[j] = p[first + j] * kScale;
+            for (int32_t j = 0; j < std::min(overlap - first, n); ++j) {
+                const float s = static_cast<float>(loadSample<S>(chunkOut + j * pixelBytes));
+                const float r = ramp[first + j];
+                scaled[j] = s * (1.0f - r) + r * scaled[j];
             }
-            storeSample<S>(out + j * pixelBytes, toSample<S>(v));
+            roundToSamples<S>(scaled, n, values);
+            for (int32_t j = 0; j < n; ++j)
+                storeSample<S>(chunkOut + j * pixelBytes, static_cast<S>(values[j]));
         }
     }
 }
@@ -63,12 +94,23 @@ void tileRowToStrip(const PlaneSet& planes, int32_t row, int32_t columns, int32_
 // One strip row over the overlap with the previous row of tiles: q (1 - r) + s r, q the
 // destination's sample, s the strip's; rounded to nearest with ties to even.
 template <class S>
-void blendStripRow(const uint8_t* strip, uint8_t* dst, int32_t samples, float r)
+void blendStripRow(const uint8_t* strip, uint8_t* dst, int32_t samples, float r) noexcept
 {
-    for (int32_t j = 0; j < samples; ++j) {
-        const float q = static_cast<float>(loadSample<S>(dst + j * sizeof(S)));
-        const float s = static_cast<float>(loadSample<S>(strip + j * sizeof(S)));
-        storeSample<S>(dst + j * sizeof(S), toSample<S>(q * (1.0f - r) + s * r));
+    const float keep = 1.0f - r;
+    float blended[kChunk];
+    int32_t values[kChunk];
+    for (int32_t first = 0; first < samples; first += kChunk) {
+        const int32_t n = std::min(kChunk, samples - first);
+        uint8_t* d = dst + first * static_cast<ptrdiff_t>(sizeof(S));
+        const uint8_t* st = strip + first * static_cast<ptrdiff_t>(sizeof(S));
+        for (int32_t j = 0; j < n; ++j) {
+            const float q = static_cast<float>(loadSample<S>(d + j * sizeof(S)));
+            const float s = static_cast<float>(loadSample<S>(st + j * sizeof(S)));
+            blended[j] = q * keep + s * r;
+        }
+        roundToSamples<S>(blended, n, values);
+        for (int32_t j = 0; j < n; ++j)
+            storeSample<S>(d + j * sizeof(S), static_cast<S>(values[j]));
     }
 }
 
