@@ -1,5 +1,7 @@
 #include "image/ImageAllocation.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <limits>
@@ -15,11 +17,19 @@ constexpr int64_t kMaxStep = std::numeric_limits<int32_t>::max();
 
 int64_t roundUp(int64_t value, int64_t multiple) { return (value + multiple - 1) / multiple * multiple; }
 
+// Blocks of a tile's plane or more start on a huge-page boundary and ask for huge pages: a new
+// plane is first touched with one fault per 2 MiB instead of one per 4 KiB, which matters when
+// several tiles are filtered at once.
+constexpr size_t kHugePage = size_t(2) << 20;
+
 void* allocateAligned(size_t bytes) noexcept
 {
+    const bool huge = bytes >= kHugePage;
     void* block = nullptr;
-    if (posix_memalign(&block, kImageAlignment, bytes) != 0)
+    if (posix_memalign(&block, huge ? kHugePage : kImageAlignment, bytes) != 0)
         return nullptr;
+    if (huge)
+        madvise(block, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);  // a hint: failure is harmless
     return block;
 }
 

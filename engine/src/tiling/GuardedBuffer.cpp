@@ -1,8 +1,32 @@
 #include "tiling/GuardedBuffer.h"
 
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace ov {
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// The engine's own block: a large one starts on a huge-page boundary and asks for huge pages,
+// so that first touching the strip costs one fault per 2 MiB. Throws std::bad_alloc.
+uint8_t* allocateOwn(size_t bytes)
+{
+    const bool huge = bytes >= kHugePage;
+    void* block = nullptr;
+    if (posix_memalign(&block, huge ? kHugePage : alignof(std::max_align_t), bytes) != 0)
+        throw std::bad_alloc();
+    if (huge)
+        madvise(block, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);  // a hint: failure is harmless
+    return static_cast<uint8_t*>(block);
+}
+
+}  // namespace
 
 GuardedBuffer::GuardedBuffer(int64_t size, AllocCallback alloc, FreeCallback free, void* user)
     : size_(size), free_(free), user_(user)
@@ -14,7 +38,7 @@ GuardedBuffer::GuardedBuffer(int64_t size, AllocCallback alloc, FreeCallback fre
         fromCallback_ = data_ != nullptr;
     }
     if (data_ == nullptr)
-        data_ = new uint8_t[static_cast<size_t>(blockSize)];
+        data_ = allocateOwn(static_cast<size_t>(blockSize));
     data_[size_] = kGuard;
 }
 
@@ -37,7 +61,7 @@ void GuardedBuffer::giveBack() noexcept
     if (fromCallback_)
         free_(data_, user_);
     else
-        delete[] data_;
+        std::free(data_);
     data_ = nullptr;
 }
 

@@ -10,7 +10,8 @@ namespace ov {
 // block is in use, so that an overrun that reaches past the end can be seen when the block is
 // given back. The block comes from the caller's `alloc` when both `alloc` and `free` are set
 // and `alloc` gives one; otherwise (also when size + 1 does not fit the callback's 32-bit size)
-// from the general allocator, which throws std::bad_alloc when it has no memory.
+// from the engine's own allocator (std::free releases it), which throws std::bad_alloc when it
+// has no memory.
 //
 // release() checks the guard and gives the block back, through `free` when `alloc` gave it;
 // it is called explicitly on every path. When the guard was overwritten it returns false and

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -229,7 +230,7 @@ TEST(TileManager, ReleaseRaisesCode104ForAnOverwrittenGuardAndStillReleasesThePl
     }
     EXPECT_EQ(tiles.planes()[0], nullptr);
     EXPECT_EQ(tiles.strip(), nullptr);
-    delete[] block;  // kept by the manager: the engine's own allocation
+    std::free(block);  // kept by the manager: the engine's own allocation
 }
 
 }  // namespace
