@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "frame/ExportBoundary.h"
@@ -71,12 +71,11 @@ class TileRun {
 public:
     TileRun(const PSFilterJob& job, const FilterValues& values, std::span<const TilePipeline> pipelines)
         : job_(job), values_(tileFilterValues(values, job.dec)), pipelines_(pipelines),
-          slots_(static_cast<int32_t>(pipelines.size())), planes_(tiles_)
+          slots_(static_cast<int32_t>(pipelines.size())), edgeSmoothArea_(values.edgeSmoothArea), planes_(tiles_)
     {
-        edgeSmoothArea_ = values.edgeSmoothArea;
     }
 
-    // Steps 2 to 7: every tile, or the first failure.
+    // Plans the tiles and filters them all, up to a cancel; failures are thrown.
     int32_t run()
     {
         const TileSize largest = largestTile(job_.width, job_.height);
@@ -172,7 +171,7 @@ private:
     const FilterValues values_;
     const std::span<const TilePipeline> pipelines_;
     const int32_t slots_;
-    float edgeSmoothArea_ = 0.0f;
+    const float edgeSmoothArea_;
     TileManager tiles_;
     TileSlots planes_;
     std::vector<TilePosition> batch_;
