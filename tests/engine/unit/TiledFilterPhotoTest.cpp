@@ -48,18 +48,19 @@ HostImage filtered(const HostImage& source, const ValueSet& set, int threads)
     return dst;
 }
 
-// The real pipeline on the sample photograph, one tile in flight with the stages' own parallel
-// loops (8 threads) or one thread for everything: the same bytes. The 8-bit image has two tiles
-// (filtered side by side at 8 threads), the 16-bit one a single tile.
-TEST(TiledFilterOnAPhoto, TheOutputIsTheSameAtOneAndAtEightThreads)
+// The real pipeline on the sample photograph at 1, 2 and 8 threads: the same bytes. The 8-bit
+// image has two tiles (filtered side by side from 2 threads on), the 16-bit one a single tile
+// (its stages' work dealt out to the threads).
+TEST(TiledFilterOnAPhoto, TheOutputIsTheSameAtOneTwoAndEightThreads)
 {
     const HostImage images[] = {test::samplePhoto(PS_RGB8, 2100, 300), test::samplePhoto(PS_RGB16, 600, 400)};
     for (const HostImage& image : images)
         for (const ValueSet& set : kValueSets) {
             const HostImage one = filtered(image, set, 1);
-            const HostImage eight = filtered(image, set, 8);
             EXPECT_FALSE(one.samePixels(image)) << set.name;
-            EXPECT_TRUE(eight.samePixels(one)) << set.name << " at " << (image.wide() ? 16 : 8) << " bits";
+            for (int threads : {2, 8})
+                EXPECT_TRUE(filtered(image, set, threads).samePixels(one))
+                    << set.name << " at " << (image.wide() ? 16 : 8) << " bits, " << threads << " threads";
         }
 }
 
