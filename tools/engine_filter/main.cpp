@@ -2,7 +2,8 @@
 // editor does when it computes the whole image: the library loaded by absolute path from this
 // program's folder, the 20 filter parameters (their defaults, or CODE=value arguments) mapped
 // to the 18 filter values, the output strip taken from an allocator callback and progress
-// reported through the progress callback. Writes the filtered image as a PNG.
+// reported through the progress callback. The parameters and their mapping are the editor's
+// own (the shared parameter table and mapParams). Writes the filtered image as a PNG.
 //
 // usage: ovengine_filter <input.png> <output.png> [CODE=value ...]   e.g. BVSZ=0.4 DK=0.5
 
@@ -10,14 +11,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "FilterParameters.h"
 #include "PngFile.h"
+#include "image/EngineValues.h"
+#include "ovbridge/params_table.h"
 #include "ovibrevinor30.h"
 
 namespace {
@@ -50,6 +54,34 @@ int32_t showProgress(int32_t done, int32_t total, void* user)
     return 1;
 }
 
+// Sets one parameter from "CODE=value" (e.g. "BVSZ=0.4"); false for an unknown code or a value
+// that is not a finite number.
+bool setParameter(piParam& params, std::string_view assignment)
+{
+    const size_t eq = assignment.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    const ov::ParamSpec* spec = ov::findParamByCode(assignment.substr(0, eq));
+    const std::string text(assignment.substr(eq + 1));
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (spec == nullptr || text.empty() || *end != '\0' || !std::isfinite(value))
+        return false;
+    if (spec->isInt())
+        params.*spec->intField = static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+    else
+        params.*spec->realField = value;
+    return true;
+}
+
+int32_t callFilter(OvBrevinorRGB2Func filter, PSFilterJob* job, const EngineValues& v)
+{
+    return filter(job, 0, v.colorSpace, v.featureBoost, v.smoothArea, v.contrast, v.brightness, v.saturation,
+                  v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea, v.smallDetailArea,
+                  v.weakDetail, v.edgeFlags, v.edgeSmoothArea, v.edgeStrength, v.weakEdgeLevel, v.smallEdgeLength,
+                  v.edgeFatten);
+}
+
 // The editor's row stride: the smallest multiple of 16 above the row's bytes.
 int32_t editorRowBytes(int32_t width) { return (width * 3) / 16 * 16 + 16; }
 
@@ -61,9 +93,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <input.png> <output.png> [CODE=value ...]\n", argv[0]);
         return 2;
     }
-    FilterParameters parameters;
+    piParam parameters = ov::defaultParams();
     for (int i = 3; i < argc; ++i)
-        if (!parameters.set(argv[i])) {
+        if (!setParameter(parameters, argv[i])) {
             std::fprintf(stderr, "not a parameter assignment: %s\n", argv[i]);
             return 2;
         }
@@ -97,7 +129,7 @@ int main(int argc, char** argv)
         std::copy_n(image->pixels.data() + static_cast<size_t>(y) * image->rowBytes(), image->rowBytes(),
                     src.data() + static_cast<size_t>(y) * rowBytes);
 
-    const FilterValues18 v = filterValuesFor(parameters, image->width, image->height);
+    const EngineValues v = mapParams(parameters, std::max(image->width, image->height));
     std::printf("values:   colorSpace %d, featureBoost %g, smoothArea %g, contrast %g, brightness %g, saturation %g,\n"
                 "          saturationBoostInv %g, detailStrength %g, detailBoostInv %g, detailArea %g,\n"
                 "          smallDetailArea %g, weakDetail %g, edgeFlags %d, edgeSmoothArea %g, edgeStrength %g,\n"
