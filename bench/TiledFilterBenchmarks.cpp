@@ -4,12 +4,15 @@
 
 #include "BenchPlanes.h"
 
+#include "image/EngineValues.h"
+#include "ovbridge/params_table.h"
 #include "pipeline/FilterValues.h"
 #include "tiledfilter/EngineTiledFilter.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -96,8 +99,22 @@ private:
     int before_;
 };
 
+// A typical flattening: Brevinor Size 0.8 and Edge Strength 1, the rest at the defaults, mapped
+// by the editor's own mapping for an image whose longer side is lmax.
+FilterValues flatteningValues(int lmax)
+{
+    piParam params = ov::defaultParams();
+    params.BVSZ = 0.8;
+    params.DK = 1.0;
+    const EngineValues v = mapParams(params, lmax);
+    return FilterValues{v.colorSpace,     v.featureBoost,    v.smoothArea,     v.contrast,     v.brightness,
+                        v.saturation,     v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea,
+                        v.smallDetailArea, v.weakDetail,     v.edgeFlags,      v.edgeSmoothArea, v.edgeStrength,
+                        v.weakEdgeLevel,  v.smallEdgeLength, v.edgeFatten};
+}
+
 // args: pixel type, width, height, dec, threads (0: all).
-void tiledFilter(benchmark::State& state)
+void runTiled(benchmark::State& state, const FilterValues& values)
 {
     const int type = int(state.range(0));
     HostPhoto image(type, int(state.range(1)), int(state.range(2)));
@@ -105,7 +122,7 @@ void tiledFilter(benchmark::State& state)
     const Threads threads(int(state.range(4)));
     PSFilterJob job = image.job(dec);
     for (auto _ : state) {
-        if (runTiledFilter(&job, kDefaultValues) != 1)
+        if (runTiledFilter(&job, values) != 1)
             state.SkipWithError("the filter failed");
         benchmark::DoNotOptimize(image.dst.data());
     }
@@ -113,6 +130,13 @@ void tiledFilter(benchmark::State& state)
     state.counters["per_pixel"] = benchmark::Counter(double(image.width) * image.height,
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
+}
+
+void tiledFilter(benchmark::State& state) { runTiled(state, kDefaultValues); }
+
+void tiledFilterFlattening(benchmark::State& state)
+{
+    runTiled(state, flatteningValues(int(std::max(state.range(1), state.range(2)))));
 }
 
 // The whole 6000 x 4000 image, as OK computes it.
@@ -137,6 +161,17 @@ BENCHMARK(tiledFilter)
     ->Args({PS_RGB8, 1000, 800, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The whole 6000 x 4000 image, as OK computes it, with a typical flattening (every stage runs).
+BENCHMARK(tiledFilterFlattening)
+    ->ArgNames({"type", "width", "height", "dec", "threads"})
+    ->Args({PS_RGB8, 6000, 4000, 1, 1})
+    ->Args({PS_RGB8, 6000, 4000, 1, 0})
+    ->Args({PS_RGB8, 1000, 800, 1, 0})
+    ->Args({PS_RGB8, 1000, 800, 4, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace ov::bench
