@@ -8,11 +8,7 @@
 
 namespace {
 
-// The exports the library defines so far; the rest of the ten follow with their features.
-const std::set<std::string> kBuiltExports = {"ovSetupLib",     "setDebugTrace",    "psC1U8toU15",
-                                             "psC1U15toU8",    "PSImage2QImage",   "PSImageICC2QImage",
-                                             "ovPreviewAutoLevel", "ovRGB2YCbCrAutoLevel", "ovBrevinorRGB2"};
-
+// The ten exports of the engine, and nothing else.
 const std::set<std::string> kAllExports = {
     "ovBrevinorRGB2",     "ovBrevinorRGB",        "PSImage2QImage", "PSImageICC2QImage", "ovPreviewAutoLevel",
     "ovRGB2YCbCrAutoLevel", "psC1U8toU15",        "psC1U15toU8",    "ovSetupLib",        "setDebugTrace"};
@@ -35,17 +31,10 @@ std::set<std::string> definedDynamicSymbols(const std::string& library)
     return names;
 }
 
-TEST(ExportList, TheLibraryExportsExactlyTheBuiltExports)
+TEST(ExportList, TheLibraryExportsExactlyTheTenExports)
 {
-    const std::set<std::string> names = definedDynamicSymbols(OV_ENGINE_LIBRARY);
-    EXPECT_EQ(names, kBuiltExports);
-}
-
-TEST(ExportList, EveryBuiltExportIsOneOfTheTen)
-{
-    for (const std::string& name : kBuiltExports)
-        EXPECT_TRUE(kAllExports.count(name)) << name;
     EXPECT_EQ(kAllExports.size(), 10u);
+    EXPECT_EQ(definedDynamicSymbols(OV_ENGINE_LIBRARY), kAllExports);
 }
 
 }  // namespace
