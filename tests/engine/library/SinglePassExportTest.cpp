@@ -147,6 +147,51 @@ TEST_F(SinglePassExport, OutputIsTheSameAtOneAndEightThreads)
     omp_set_num_threads(saved);
 }
 
+// A progress callback that filters another photo with the same export, once.
+struct Nested {
+    OvBrevinorRGBFunc filter;
+    HostImage* inner;
+    int calls = 0;
+    int32_t innerResult = -99;
+
+    static int32_t onProgress(int32_t, int32_t, void* user)
+    {
+        auto* nested = static_cast<Nested*>(user);
+        if (nested->calls++ == 1) {
+            HostImage& i = *nested->inner;
+            nested->innerResult =
+                nested->filter(i.data(), i.type, i.rowBytes, i.width, i.height, 1, nullptr, nullptr, nullptr, nullptr,
+                               0, 0.0f, 2000.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 900.0f, 0.0f, 0.1f, 0, 2000.0f,
+                               0.0f, 10, 150.0f, 0.0f);
+        }
+        return 1;
+    }
+};
+
+// Every call has memory of its own: a call made from inside another's progress callback
+// changes neither result.
+TEST_F(SinglePassExport, CalledAgainFromInsideItsProgressCallback)
+{
+    const HostImage outerPhoto = tightPhoto(PS_RGB8, 600, 401), innerPhoto = tightPhoto(PS_RGB16, 300, 200);
+    HostImage outer = outerPhoto, inner = innerPhoto;
+    Nested nested{filter, &inner};
+    ASSERT_EQ(filter(outer.data(), outer.type, outer.rowBytes, outer.width, outer.height, 1, nullptr, nullptr,
+                     Nested::onProgress, &nested, 1, 0.5f, 400.0f, 1.1f, 0.05f, 1.2f, 0.8f, 0.5f, 0.7f, 200.0f, 10.0f,
+                     0.1f, 0, 50.0f, 0.6f, 10, 20.0f, 1.5f),
+              1);
+    ASSERT_EQ(nested.innerResult, 1);
+
+    HostImage outerAlone = outerPhoto, innerAlone = innerPhoto;
+    Nested alone{filter, &innerAlone};
+    Nested::onProgress(0, 0, &alone);
+    Nested::onProgress(0, 0, &alone);
+    ASSERT_EQ(alone.innerResult, 1);
+    ASSERT_EQ(flatten(outerAlone, nullptr), 1);
+    EXPECT_TRUE(outer.bytes == outerAlone.bytes);
+    EXPECT_TRUE(inner.bytes == innerAlone.bytes);
+    EXPECT_FALSE(inner.bytes == innerPhoto.bytes);
+}
+
 TEST_F(SinglePassExport, CancelLeavesThePhotoAsItWasAndReleasesEverything)
 {
     struct Case {
