@@ -15,46 +15,14 @@
 #include "frame/EngineError.h"
 #include "singlepass/AccumulatorBuffer.h"
 #include "singlepass/SinglePassFilter.h"
+#include "support/SinglePassCallbackLog.h"
 
 namespace ov {
 namespace {
 
 using test::HostImage;
 
-// What the callbacks of one call saw; `user` points at it.
-struct CallbackLog {
-    std::vector<int32_t> progress;
-    int cancelAtCall = -1;  // the progress call (0 = first) that returns 0
-    bool allocGivesNull = false;
-    std::vector<int32_t> allocSizes;
-    std::set<void*> live;
-    int frees = 0;
-
-    static int32_t onProgress(int32_t done, int32_t total, void* user)
-    {
-        auto* log = static_cast<CallbackLog*>(user);
-        EXPECT_EQ(total, 1000);
-        log->progress.push_back(done);
-        return static_cast<int>(log->progress.size()) - 1 == log->cancelAtCall ? 0 : 1;
-    }
-    static void* onAlloc(int32_t size, void* user)
-    {
-        auto* log = static_cast<CallbackLog*>(user);
-        log->allocSizes.push_back(size);
-        if (log->allocGivesNull)
-            return nullptr;
-        void* block = ::operator new(static_cast<size_t>(size));
-        log->live.insert(block);
-        return block;
-    }
-    static void onFree(void* block, void* user)
-    {
-        auto* log = static_cast<CallbackLog*>(user);
-        EXPECT_EQ(log->live.erase(block), 1u) << "freed a block alloc did not give, or twice";
-        ++log->frees;
-        ::operator delete(block);
-    }
-};
+using CallbackLog = test::SinglePassCallbackLog;
 
 SinglePassCall callOn(HostImage& image, CallbackLog& log, int32_t dec = 1)
 {
