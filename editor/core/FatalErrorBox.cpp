@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include <utility>
 
@@ -108,7 +108,9 @@ QUrl knowledgeBaseUrl(const QString& mainText)
 
 QString proposedTraceFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + "/ovtrace.txt";
+    // Always "Desktop" under the home folder, whatever name the user's directories give it.
+    const QString separator = QDir::separator();
+    return QDir::toNativeSeparators(QDir::homePath()) + separator + "Desktop" + separator + "ovtrace.txt";
 }
 
 void applyFatalChoice(FatalChoice choice, const QString& mainText)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMessageBox>
@@ -111,6 +112,44 @@ TEST_F(FatalErrorChoices, DumpProposesTheDesktopFileAndWritesTheTraceUpToTheErro
     const QByteArray text = dumped.readAll();
     EXPECT_TRUE(text.startsWith("OQ-Main() Brevinor 3 - begin - ")) << text.constData();
     EXPECT_TRUE(text.endsWith("Error - Proc Engine Not Found - Error Code: 2000\n")) << text.constData();
+}
+
+// Sets an environment variable for the scope of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : name(name), had(qEnvironmentVariableIsSet(name)),
+                                                           previous(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had)
+            qputenv(name, previous);
+        else
+            qunsetenv(name);
+    }
+
+private:
+    const char* name;
+    bool had;
+    QByteArray previous;
+};
+
+TEST(FatalErrorDump, ProposesDesktopInTheHomeFolderWhateverTheUserDirectoriesName)
+{
+    QTemporaryDir home;
+    QTemporaryDir config;
+    ASSERT_TRUE(home.isValid() && config.isValid());
+    QFile dirs(config.filePath("user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    dirs.close();
+    QDir(home.path()).mkpath("Schreibtisch");
+    const ScopedEnv homeEnv("HOME", QFile::encodeName(home.path()));
+    const ScopedEnv configEnv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+
+    EXPECT_EQ(proposedTraceFile().toStdString(), (home.path() + "/Desktop/ovtrace.txt").toStdString());
 }
 
 TEST_F(FatalErrorChoices, ACancelledSaveDialogWritesOneLineOnStandardErrorAndNoFile)
