@@ -3,6 +3,7 @@
 #include "frame/EngineError.h"
 #include "frame/ParallelFor.h"
 #include "support/HostImage.h"
+#include "tiling/BlendRamp.h"
 #include "tiling/TilePlan.h"
 
 #include <cstring>
@@ -158,6 +159,32 @@ TEST(TiledFilter, SeamsRiseTowardsTheNewerTile)
         EXPECT_NEAR(static_cast<double>(at(1000)), 120.0, 2.0);
         for (int32_t i = 321; i < 1680; ++i)
             ASSERT_LE(at(i - 1), at(i)) << (across ? "column " : "row ") << i;
+    }
+}
+
+// The blended samples of both seams, exactly: across, s (1 - r) + r p with s the older tile's
+// stored sample and p the newer tile's plane value times S; down, q (1 - r) + s r with q the
+// destination's sample and s the strip's; both rounded to nearest with ties to even.
+TEST(TiledFilter, SeamsBlendWithTheRampExactly)
+{
+    const std::vector<float> ramp = blendRamp(1360, kSeamWindowAlpha);
+    for (int32_t type : {PS_RGB8, PS_RGB16}) {
+        const float scale = type == PS_RGB8 ? 256.0f : 32768.0f;
+        const float older = (40 + 0.49f) / scale, newer = (200 + 0.49f) / scale;
+        for (bool across : {true, false}) {
+            HostImage src(type, across ? 2000 : 64, across ? 64 : 2000);
+            HostImage dst = untouchedLike(src);
+            PSFilterJob job = jobFor(src, dst);
+            ASSERT_EQ(filterWith(&job, FilterValues{}, paintTiles({older, newer}), 1), OV_RESULT_DONE);
+            for (int32_t j = 0; j < 1360; ++j) {
+                const float r = ramp[static_cast<size_t>(j)];
+                const float blended = across ? 40.0f * (1.0f - r) + r * (newer * scale)
+                                             : 40.0f * (1.0f - r) + 200.0f * r;
+                const auto expected = static_cast<uint32_t>(std::nearbyint(blended));
+                const uint32_t got = across ? dst.sample(320 + j, 10, 0) : dst.sample(10, 320 + j, 0);
+                ASSERT_EQ(got, expected) << (across ? "column " : "row ") << 320 + j << ", type " << type;
+            }
+        }
     }
 }
 
