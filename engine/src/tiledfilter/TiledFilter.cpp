@@ -134,6 +134,8 @@ private:
     {
         batch_ = batch;
         failures_.assign(batch.size(), nullptr);
+        if (batch.empty())
+            return;  // cancelled before the first tile: no team (num_threads must be positive)
         if (batch.size() == 1) {
             try {
                 filterOne(0, firstFetched);
