@@ -12,8 +12,8 @@ constexpr double kFloatMax = std::numeric_limits<float>::max();
 
 double defaultOf(double piParam::*field)
 {
-    for (const ov::ParamSpec& spec : ov::kParamTable)
-        if (spec.realField == field) return spec.defaultValue;
+    for (const ov::ParamSpec& entry : ov::kParamTable)
+        if (entry.realField == field) return entry.defaultValue;
     return 0.0;
 }
 

@@ -35,8 +35,8 @@ constexpr OvPiPL kPiPL{
 constexpr std::array<OvAeteParam, kParamCount> makeAeteParams() {
   std::array<OvAeteParam, kParamCount> params{};
   for (std::size_t i = 0; i < kParamCount; ++i) {
-    const ParamSpec& spec = kParamTable[i];
-    params[i] = {spec.termName, spec.key, spec.isInt() ? typeInteger : typeFloat, spec.termDescription, 0};
+    const ParamSpec& entry = kParamTable[i];
+    params[i] = {entry.termName, entry.key, entry.isInt() ? typeInteger : typeFloat, entry.termDescription, 0};
   }
   return params;
 }

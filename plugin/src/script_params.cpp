@@ -18,17 +18,17 @@ bool writeProcsComplete(const WriteDescriptorProcs* p) {
 
 // Reads the value of the current key with the call of the parameter's type and
 // stores it only when the read succeeded.
-OSErr readValue(const ReadDescriptorProcs& procs, PIReadDescriptor token, const ov::ParamSpec& spec,
+OSErr readValue(const ReadDescriptorProcs& procs, PIReadDescriptor token, const ov::ParamSpec& entry,
                 piParam& params) {
-  if (spec.isInt()) {
+  if (entry.isInt()) {
     std::int32_t v = 0;
     const OSErr err = procs.getIntegerProc(token, &v);
-    if (err == noErr) params.*spec.intField = v;
+    if (err == noErr) params.*entry.intField = v;
     return err;
   }
   double v = 0.0;
   const OSErr err = procs.getFloatProc(token, &v);
-  if (err == noErr) params.*spec.realField = v;
+  if (err == noErr) params.*entry.realField = v;
   return err;
 }
 
@@ -58,8 +58,8 @@ std::int16_t ReadScriptParameters(PIDescriptorParameters* descParams, const Hand
       std::int32_t flags = 0;
       while (procs->getKeyProc(token, &key, &type, &flags)) {
         if (err != noErr) break;
-        const ov::ParamSpec* spec = ov::findParamByKey(key);
-        err = spec ? readValue(*procs, token, *spec, params) : readErr;
+        const ov::ParamSpec* entry = ov::findParamByKey(key);
+        err = entry ? readValue(*procs, token, *entry, params) : readErr;
       }
       err = procs->closeReadDescriptorProc(token);
       if (handleProcs && handleProcs->disposeProc) handleProcs->disposeProc(descParams->descriptor);
@@ -82,12 +82,12 @@ std::int16_t WriteScriptParameters(PIDescriptorParameters* descParams, const Han
   if (!token) return errMissingParameter;
 
   for (std::size_t index : ov::kScriptWriteOrder) {
-    const ov::ParamSpec& spec = ov::kParamTable[index];
-    if (spec.isInt()) {
-      procs.putIntegerProc(token, spec.key, params.*spec.intField);
+    const ov::ParamSpec& entry = ov::kParamTable[index];
+    if (entry.isInt()) {
+      procs.putIntegerProc(token, entry.key, params.*entry.intField);
     } else {
-      const double v = params.*spec.realField;
-      procs.putFloatProc(token, spec.key, &v);
+      const double v = params.*entry.realField;
+      procs.putFloatProc(token, entry.key, &v);
     }
   }
 

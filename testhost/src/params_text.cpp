@@ -35,10 +35,10 @@ DescriptorItem parseLine(std::string_view line, std::size_t lineNumber) {
   const std::string value(trimmed(line.substr(blank)));
   if (keyName.size() != 4) fault(lineNumber, "unknown key \"" + std::string(keyName) + "\"");
   const DescriptorKeyID key = fourcc({keyName[0], keyName[1], keyName[2], keyName[3], 0});
-  const ov::ParamSpec* spec = ov::findParamByKey(key);
-  if (!spec) fault(lineNumber, "unknown key \"" + std::string(keyName) + "\"");
+  const ov::ParamSpec* entry = ov::findParamByKey(key);
+  if (!entry) fault(lineNumber, "unknown key \"" + std::string(keyName) + "\"");
 
-  if (spec->isInt()) {
+  if (entry->isInt()) {
     std::int32_t v = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
     if (ec != std::errc() || end != value.data() + value.size() || value.empty())
@@ -86,9 +86,9 @@ std::vector<DescriptorItem> defaultParamsItems() {
   const piParam defaults = ov::defaultParams();
   std::vector<DescriptorItem> items;
   for (std::size_t index : ov::kScriptWriteOrder) {
-    const ov::ParamSpec& spec = ov::kParamTable[index];
-    items.push_back(spec.isInt() ? DescriptorItem::ofInteger(spec.key, defaults.*spec.intField)
-                                 : DescriptorItem::ofFloat(spec.key, defaults.*spec.realField));
+    const ov::ParamSpec& entry = ov::kParamTable[index];
+    items.push_back(entry.isInt() ? DescriptorItem::ofInteger(entry.key, defaults.*entry.intField)
+                                 : DescriptorItem::ofFloat(entry.key, defaults.*entry.realField));
   }
   return items;
 }

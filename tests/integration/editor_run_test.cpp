@@ -187,9 +187,9 @@ TEST_F(EditorRunTest, EditorStartsInItsFolderWithNoArgumentsAndTheRunRecord) {
 TEST_F(EditorRunTest, ReplayWithoutDialogsHandsTheDescriptorToTheEditorAndBack) {
   std::vector<DescriptorItem> items;
   for (std::size_t i = 0; i < ov::kParamCount; ++i) {
-    const ov::ParamSpec& spec = ov::kParamTable[i];
-    items.push_back(spec.isInt() ? DescriptorItem::ofInteger(spec.key, std::int32_t(i % 3))
-                                 : DescriptorItem::ofFloat(spec.key, 0.125 * double(i + 1)));
+    const ov::ParamSpec& entry = ov::kParamTable[i];
+    items.push_back(entry.isInt() ? DescriptorItem::ofInteger(entry.key, std::int32_t(i % 3))
+                                 : DescriptorItem::ofFloat(entry.key, 0.125 * double(i + 1)));
   }
   HostDocument doc = ovtest::patternDocument(8, 8, 8, 3);
   HostConfig config;
@@ -202,21 +202,21 @@ TEST_F(EditorRunTest, ReplayWithoutDialogsHandsTheDescriptorToTheEditorAndBack) 
   ASSERT_TRUE(r);
   EXPECT_EQ(r->at("showUI"), "0");
   for (std::size_t i = 0; i < ov::kParamCount; ++i) {
-    const ov::ParamSpec& spec = ov::kParamTable[i];
-    const double expected = spec.isInt() ? double(i % 3) : 0.125 * double(i + 1);
-    EXPECT_EQ(std::stod(r->at(std::string("param.") + spec.code)), expected) << spec.code;
+    const ov::ParamSpec& entry = ov::kParamTable[i];
+    const double expected = entry.isInt() ? double(i % 3) : 0.125 * double(i + 1);
+    EXPECT_EQ(std::stod(r->at(std::string("param.") + entry.code)), expected) << entry.code;
   }
 
   std::vector<DescriptorItem> after = host.descriptor();
   ASSERT_EQ(after.size(), ov::kParamCount);
   for (const DescriptorItem& item : after) {
-    const ov::ParamSpec* spec = ov::findParamByKey(item.key);
-    ASSERT_TRUE(spec);
-    const std::size_t i = std::size_t(spec - ov::kParamTable.data());
-    if (spec->isInt())
-      EXPECT_EQ(item.integer, std::int32_t(i % 3)) << spec->code;
+    const ov::ParamSpec* entry = ov::findParamByKey(item.key);
+    ASSERT_TRUE(entry);
+    const std::size_t i = std::size_t(entry - ov::kParamTable.data());
+    if (entry->isInt())
+      EXPECT_EQ(item.integer, std::int32_t(i % 3)) << entry->code;
     else
-      EXPECT_EQ(item.real, item.key == fourcc("bvsz") ? 37.5 : 0.125 * double(i + 1)) << spec->code;
+      EXPECT_EQ(item.real, item.key == fourcc("bvsz") ? 37.5 : 0.125 * double(i + 1)) << entry->code;
   }
   EXPECT_EQ(host.descriptorParameters().recordInfo, plugInDialogOptional);
   EXPECT_EQ(host.nullDisposals(), 0);

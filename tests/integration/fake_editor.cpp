@@ -136,10 +136,10 @@ void describe(Report& report, const ShMemParams& r, const Bytes& image, const By
   const std::size_t padding = profile.count() - std::size_t(r.iccSize);
   report.add("iccPaddingZero", int(allZero(profile.getShmData() + r.iccSize, padding)));
   report.add("fillerIntact", int(fillerIntact(r, image.getShmData())));
-  for (const ov::ParamSpec& spec : ov::kParamTable) {
+  for (const ov::ParamSpec& entry : ov::kParamTable) {
     char value[40];
-    std::snprintf(value, sizeof value, "%.17g", ov::paramValue(r.params, spec));
-    report.add(std::string("param.") + spec.code, value);
+    std::snprintf(value, sizeof value, "%.17g", ov::paramValue(r.params, entry));
+    report.add(std::string("param.") + entry.code, value);
   }
 }
 

@@ -61,16 +61,16 @@ bool setParameter(piParam& params, std::string_view assignment)
     const size_t eq = assignment.find('=');
     if (eq == std::string_view::npos)
         return false;
-    const ov::ParamSpec* spec = ov::findParamByCode(assignment.substr(0, eq));
+    const ov::ParamSpec* entry = ov::findParamByCode(assignment.substr(0, eq));
     const std::string text(assignment.substr(eq + 1));
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (spec == nullptr || text.empty() || *end != '\0' || !std::isfinite(value))
+    if (entry == nullptr || text.empty() || *end != '\0' || !std::isfinite(value))
         return false;
-    if (spec->isInt())
-        params.*spec->intField = static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+    if (entry->isInt())
+        params.*entry->intField = static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
     else
-        params.*spec->realField = value;
+        params.*entry->realField = value;
     return true;
 }
 

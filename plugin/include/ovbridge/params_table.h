@@ -57,29 +57,29 @@ inline constexpr std::array<std::size_t, kParamCount> kScriptWriteOrder{0,  1,  
                                                                         9,  11, 12, 13, 14, 15, 16, 17, 18, 19};
 
 constexpr const ParamSpec* findParamByKey(std::uint32_t key) {
-  for (const ParamSpec& spec : kParamTable)
-    if (spec.key == key) return &spec;
+  for (const ParamSpec& entry : kParamTable)
+    if (entry.key == key) return &entry;
   return nullptr;
 }
 
 constexpr const ParamSpec* findParamByCode(std::string_view code) {
-  for (const ParamSpec& spec : kParamTable)
-    if (code == spec.code) return &spec;
+  for (const ParamSpec& entry : kParamTable)
+    if (code == entry.code) return &entry;
   return nullptr;
 }
 
 // The parameter's value as a real (integers convert exactly).
-constexpr double paramValue(const piParam& params, const ParamSpec& spec) {
-  return spec.isInt() ? double(params.*spec.intField) : params.*spec.realField;
+constexpr double paramValue(const piParam& params, const ParamSpec& entry) {
+  return entry.isInt() ? double(params.*entry.intField) : params.*entry.realField;
 }
 
 constexpr piParam defaultParams() {
   piParam params{};
-  for (const ParamSpec& spec : kParamTable) {
-    if (spec.isInt())
-      params.*spec.intField = std::int32_t(spec.defaultValue);
+  for (const ParamSpec& entry : kParamTable) {
+    if (entry.isInt())
+      params.*entry.intField = std::int32_t(entry.defaultValue);
     else
-      params.*spec.realField = spec.defaultValue;
+      params.*entry.realField = entry.defaultValue;
   }
   return params;
 }
