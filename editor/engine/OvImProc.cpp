@@ -39,10 +39,7 @@ void OvImProc::setSourceProfile(const uchar* profile, int size)
 
 int OvImProc::filter(PSFilterJob& job, const EngineValues& v) const
 {
-    return ovBrevinorRGB2(&job, 0, v.colorSpace, v.featureBoost, v.smoothArea, v.contrast, v.brightness,
-                          v.saturation, v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea,
-                          v.smallDetailArea, v.weakDetail, v.edgeFlags, v.edgeSmoothArea, v.edgeStrength,
-                          v.weakEdgeLevel, v.smallEdgeLength, v.edgeFatten);
+    return callFilterExport(ovBrevinorRGB2, &job, v);
 }
 
 int OvImProc::PS2QImage(const QWidget* widget, const PSImage& image, uchar* dst, int dstBytesPerLine,

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ovbridge/pi_param.h"
+#include "ovibrevinor30.h"
 
 struct EngineValues {
     std::int32_t colorSpace;
@@ -38,3 +39,12 @@ struct EngineValues {
 // values outside the controls' ranges are kept. OMD 2 (edges only) passes contrast 0,
 // detailStrength 0 and brightness -1 (DINV set) or +1; OMD 1 (base only) passes edgeStrength 0.
 EngineValues mapParams(const piParam& params, int lmax);
+
+// Calls the engine's filter export with the job and the 18 values in argument order.
+inline int32_t callFilterExport(OvBrevinorRGB2Func filter, PSFilterJob* job, const EngineValues& v)
+{
+    return filter(job, 0, v.colorSpace, v.featureBoost, v.smoothArea, v.contrast, v.brightness, v.saturation,
+                  v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea, v.smallDetailArea,
+                  v.weakDetail, v.edgeFlags, v.edgeSmoothArea, v.edgeStrength, v.weakEdgeLevel, v.smallEdgeLength,
+                  v.edgeFatten);
+}

@@ -74,14 +74,6 @@ bool setParameter(piParam& params, std::string_view assignment)
     return true;
 }
 
-int32_t callFilter(OvBrevinorRGB2Func filter, PSFilterJob* job, const EngineValues& v)
-{
-    return filter(job, 0, v.colorSpace, v.featureBoost, v.smoothArea, v.contrast, v.brightness, v.saturation,
-                  v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea, v.smallDetailArea,
-                  v.weakDetail, v.edgeFlags, v.edgeSmoothArea, v.edgeStrength, v.weakEdgeLevel, v.smallEdgeLength,
-                  v.edgeFatten);
-}
-
 // The editor's row stride: the smallest multiple of 16 above the row's bytes.
 int32_t editorRowBytes(int32_t width) { return (width * 3) / 16 * 16 + 16; }
 
@@ -154,7 +146,7 @@ int main(int argc, char** argv)
     job.progress = showProgress;
     job.user = &callbacks;
     const auto start = std::chrono::steady_clock::now();
-    const int32_t result = callFilter(filter, &job, v);
+    const int32_t result = callFilterExport(filter, &job, v);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("\nfilter:   ovBrevinorRGB2 -> %d in %.3f s (strip blocks given %d, released %d)\n", result, seconds,
                 callbacks.blocks, callbacks.released);
