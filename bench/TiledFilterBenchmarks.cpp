@@ -5,7 +5,7 @@
 #include "BenchPlanes.h"
 
 #include "image/EngineValues.h"
-#include "ovbridge/params_table.h"
+#include "ovbridge/ParamsTable.h"
 #include "pipeline/FilterValues.h"
 #include "tiledfilter/EngineTiledFilter.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ovbridge/params_table.h"
+#include "ovbridge/ParamsTable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "ovbridge/pi_param.h"
+#include "ovbridge/PiParam.h"
 #include "ovibrevinor30.h"
 
 struct EngineValues {

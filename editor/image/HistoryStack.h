@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "ovbridge/pi_param.h"
+#include "ovbridge/PiParam.h"
 
 class OvImageData;
 

@@ -26,7 +26,7 @@
 #include <memory>
 
 #include "image/HistoryStack.h"
-#include "ovbridge/pi_param.h"
+#include "ovbridge/PiParam.h"
 
 class OvWindowApi;
 

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "ovbridge/pi_param.h"
+#include "ovbridge/PiParam.h"
 
 class QWidget;
 

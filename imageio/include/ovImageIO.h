@@ -123,16 +123,26 @@ typedef int (*ovImageSaveFn)(const char* path, const ImageIODesc* desc, int flag
 static inline const char* ovImageIOResultText(int result)
 {
     switch (result) {
-    case OV_IMAGEIO_OK: return "ok";
-    case OV_IMAGEIO_ERR_ARGUMENT: return "invalid argument";
-    case OV_IMAGEIO_ERR_OPEN: return "cannot open file";
-    case OV_IMAGEIO_ERR_FORMAT: return "unknown file format";
-    case OV_IMAGEIO_ERR_UNSUPPORTED: return "unsupported image layout";
-    case OV_IMAGEIO_ERR_CORRUPT: return "damaged or truncated file";
-    case OV_IMAGEIO_ERR_LIMIT: return "image too large";
-    case OV_IMAGEIO_ERR_MEMORY: return "out of memory";
-    case OV_IMAGEIO_ERR_WRITE: return "cannot write file";
-    default: return "internal error";
+    case OV_IMAGEIO_OK:
+        return "ok";
+    case OV_IMAGEIO_ERR_ARGUMENT:
+        return "invalid argument";
+    case OV_IMAGEIO_ERR_OPEN:
+        return "cannot open file";
+    case OV_IMAGEIO_ERR_FORMAT:
+        return "unknown file format";
+    case OV_IMAGEIO_ERR_UNSUPPORTED:
+        return "unsupported image layout";
+    case OV_IMAGEIO_ERR_CORRUPT:
+        return "damaged or truncated file";
+    case OV_IMAGEIO_ERR_LIMIT:
+        return "image too large";
+    case OV_IMAGEIO_ERR_MEMORY:
+        return "out of memory";
+    case OV_IMAGEIO_ERR_WRITE:
+        return "cannot write file";
+    default:
+        return "internal error";
     }
 }
 

@@ -65,10 +65,7 @@ std::string uniqueSuffix()
 
 }  // namespace
 
-void testing::injectCommitFault(CommitFault fault)
-{
-    gCommitFault = fault;
-}
+void testing::injectCommitFault(CommitFault fault) { gCommitFault = fault; }
 
 AtomicFile::AtomicFile(const std::string& target) : target_(resolveTarget(target))
 {
@@ -87,8 +84,7 @@ AtomicFile::AtomicFile(const std::string& target) : target_(resolveTarget(target
         failWrite(tempPath_, EEXIST);
     if (exists) {
         // Ownership can only be kept by a privileged process; a failure there is no error.
-        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
-        }
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {}
         ::fchmod(fd_, st.st_mode & 07777);
     }
 }

@@ -13,7 +13,8 @@ inline bool describesRgb(const std::vector<uint8_t>& profile)
 {
     if (profile.size() < 132)
         return false;
-    const uint32_t declared = uint32_t(profile[0]) << 24 | uint32_t(profile[1]) << 16 | uint32_t(profile[2]) << 8 | profile[3];
+    const uint32_t declared =
+        uint32_t(profile[0]) << 24 | uint32_t(profile[1]) << 16 | uint32_t(profile[2]) << 8 | profile[3];
     return declared <= profile.size() && std::memcmp(&profile[36], "acsp", 4) == 0 &&
            std::memcmp(&profile[16], "RGB ", 4) == 0;
 }

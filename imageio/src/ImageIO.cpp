@@ -16,7 +16,8 @@
 namespace ovimageio {
 namespace {
 
-template <class Action> int resultOf(Action&& action) noexcept
+template <class Action>
+int resultOf(Action&& action) noexcept
 {
     try {
         action();
@@ -47,8 +48,7 @@ void load(const char* path, ImageIODesc* desc, int flags)
     if (!path || !desc || flags != 0)
         throw ImageIOError(OV_IMAGEIO_ERR_ARGUMENT, "load arguments");
     InputFile file(path);
-    std::unique_ptr<LoadedImage> image =
-        detectFormat(file) == FileFormat::Png ? readPng(file) : readTiff(file);
+    std::unique_ptr<LoadedImage> image = detectFormat(file) == FileFormat::Png ? readPng(file) : readTiff(file);
     const ImageIODesc filled = image->describe();
     ImageRegistry::instance().add(std::move(image));
     *desc = filled;

@@ -9,12 +9,10 @@ namespace ovimageio {
 namespace {
 
 // Grey from host RGB: Rec. 709 luma weights, exact for neutral pixels.
-inline uint32_t luma(uint32_t r, uint32_t g, uint32_t b)
-{
-    return (2126u * r + 7152u * g + 722u * b + 5000u) / 10000u;
-}
+inline uint32_t luma(uint32_t r, uint32_t g, uint32_t b) { return (2126u * r + 7152u * g + 722u * b + 5000u) / 10000u; }
 
-template <class T> constexpr uint32_t hostValue(T v)
+template <class T>
+constexpr uint32_t hostValue(T v)
 {
     if constexpr (sizeof(T) == 1)
         return v;
@@ -22,7 +20,8 @@ template <class T> constexpr uint32_t hostValue(T v)
         return toHost16(v);
 }
 
-template <class T> constexpr uint32_t hostClamp(uint32_t s)
+template <class T>
+constexpr uint32_t hostClamp(uint32_t s)
 {
     if constexpr (sizeof(T) == 1)
         return s;
@@ -71,7 +70,8 @@ void ImagePixels::composeFileRow(int32_t y, uint8_t* fileRow) const noexcept
         compose(y, reinterpret_cast<uint16_t*>(fileRow));
 }
 
-template <class T> void ImagePixels::store(int32_t y, const T* file) noexcept
+template <class T>
+void ImagePixels::store(int32_t y, const T* file) noexcept
 {
     const int colour = layout_.colourSamples;
     const int extra = layout_.extraSamples;
@@ -94,7 +94,8 @@ template <class T> void ImagePixels::store(int32_t y, const T* file) noexcept
     }
 }
 
-template <class T> void ImagePixels::compose(int32_t y, T* file) const noexcept
+template <class T>
+void ImagePixels::compose(int32_t y, T* file) const noexcept
 {
     const int colour = layout_.colourSamples;
     const int extra = layout_.extraSamples;

@@ -29,8 +29,10 @@ public:
     void composeFileRow(int32_t y, uint8_t* fileRow) const noexcept;
 
 private:
-    template <class T> void store(int32_t y, const T* file) noexcept;
-    template <class T> void compose(int32_t y, T* file) const noexcept;
+    template <class T>
+    void store(int32_t y, const T* file) noexcept;
+    template <class T>
+    void compose(int32_t y, T* file) const noexcept;
     bool residue(size_t i) const { return residues_.data() && (residues_.data()[i / 8] >> (i % 8)) & 1u; }
 
     ImageLayout layout_;

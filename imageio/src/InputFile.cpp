@@ -25,9 +25,6 @@ InputFile::InputFile(const char* path) : path_(path)
     size_ = uint64_t(st.st_size);
 }
 
-InputFile::~InputFile()
-{
-    ::close(fd_);
-}
+InputFile::~InputFile() { ::close(fd_); }
 
 }  // namespace ovimageio

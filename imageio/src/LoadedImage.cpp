@@ -4,10 +4,7 @@
 
 namespace ovimageio {
 
-bool LoadedImage::profileShown() const
-{
-    return describesRgb(settings_.profile);
-}
+bool LoadedImage::profileShown() const { return describesRgb(settings_.profile); }
 
 ImageIODesc LoadedImage::describe()
 {

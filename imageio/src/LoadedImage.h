@@ -9,8 +9,8 @@ namespace ovimageio {
 
 class LoadedImage {
 public:
-    LoadedImage(FileSettings settings, ImagePixels pixels)
-        : settings_(std::move(settings)), pixels_(std::move(pixels)) {}
+    LoadedImage(FileSettings settings, ImagePixels pixels) : settings_(std::move(settings)), pixels_(std::move(pixels))
+    {}
 
     const FileSettings& settings() const { return settings_; }
     ImagePixels& pixels() { return pixels_; }

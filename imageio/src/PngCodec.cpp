@@ -179,7 +179,8 @@ bool writeHeaderGuarded(png_structp png, png_infop info, const PngWriteHeader* h
     if (setjmp(png_jmpbuf(png)))
         return false;
     const ImageLayout& l = *h->layout;
-    const int colourType = (l.colourSamples == 3 ? PNG_COLOR_MASK_COLOR : 0) | (l.extraSamples ? PNG_COLOR_MASK_ALPHA : 0);
+    const int colourType =
+        (l.colourSamples == 3 ? PNG_COLOR_MASK_COLOR : 0) | (l.extraSamples ? PNG_COLOR_MASK_ALPHA : 0);
     png_set_IHDR(png, info, png_uint_32(l.width), png_uint_32(l.height), l.bitsPerSample, colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const std::vector<uint8_t>& profile = h->settings->profile;

@@ -13,10 +13,7 @@ namespace ovimageio {
 
 inline constexpr uint32_t kHostMax16 = 32768;
 
-constexpr uint16_t toHost16(uint16_t v)
-{
-    return static_cast<uint16_t>((uint32_t{v} * kHostMax16 + 32767u) / 65535u);
-}
+constexpr uint16_t toHost16(uint16_t v) { return static_cast<uint16_t>((uint32_t{v} * kHostMax16 + 32767u) / 65535u); }
 
 // The value written for a host sample when nothing else is known: s * 65535 / 32768 rounded to
 // nearest; toHost16(toFile16(s)) == s.
@@ -37,10 +34,7 @@ constexpr uint16_t highestFileValue(uint32_t s)
     return s == kHostMax16 ? uint16_t{65535} : static_cast<uint16_t>(lowestFileValue(s + 1) - 1);
 }
 
-constexpr unsigned residueOf(uint16_t v)
-{
-    return static_cast<unsigned>(v - lowestFileValue(toHost16(v)));
-}
+constexpr unsigned residueOf(uint16_t v) { return static_cast<unsigned>(v - lowestFileValue(toHost16(v))); }
 
 // The file value for host value s that carries the given residue, kept inside s's run.
 constexpr uint16_t fileValueWithResidue(uint32_t s, unsigned residue)

@@ -73,10 +73,7 @@ int onError(TIFF*, void* user, const char* module, const char* format, va_list a
     return 1;  // handled: nothing reaches libtiff's global handler or standard error
 }
 
-int onWarning(TIFF*, void*, const char*, const char*, va_list)
-{
-    return 1;
-}
+int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct CloseTiff {
     void operator()(TIFF* tif) const { TIFFCleanup(tif); }
@@ -85,7 +82,8 @@ using TiffHandle = std::unique_ptr<TIFF, CloseTiff>;
 
 TiffHandle openTiff(TiffStream& stream, const char* name, const char* mode)
 {
-    std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
+    std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
+                                                                             &TIFFOpenOptionsFree);
     if (!options)
         throw std::bad_alloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onError, &stream);
@@ -261,8 +259,10 @@ void writeTiff(int fd, const FileSettings& settings, const ImagePixels& pixels)
         fail(OV_IMAGEIO_ERR_WRITE, stream, "cannot start the file");
     TIFF* out = tif.get();
 
-    const uint16_t compression = losslessAndAvailable(t.compression) ? t.compression : uint16_t(COMPRESSION_ADOBE_DEFLATE);
-    const uint16_t predictor = t.compression == compression && t.predictor ? t.predictor : uint16_t(PREDICTOR_HORIZONTAL);
+    const uint16_t compression =
+        losslessAndAvailable(t.compression) ? t.compression : uint16_t(COMPRESSION_ADOBE_DEFLATE);
+    const uint16_t predictor =
+        t.compression == compression && t.predictor ? t.predictor : uint16_t(PREDICTOR_HORIZONTAL);
     std::vector<uint16_t> extraTypes = t.extraSampleTypes;
     if (extraTypes.size() != size_t(l.extraSamples)) {
         extraTypes.assign(size_t(l.extraSamples), EXTRASAMPLE_UNSPECIFIED);

@@ -13,7 +13,8 @@ namespace ovimageio {
 class ZeroedBuffer {
 public:
     ZeroedBuffer() = default;
-    explicit ZeroedBuffer(size_t size) : data_(size ? static_cast<uint8_t*>(std::calloc(size, 1)) : nullptr), size_(size)
+    explicit ZeroedBuffer(size_t size)
+        : data_(size ? static_cast<uint8_t*>(std::calloc(size, 1)) : nullptr), size_(size)
     {
         if (size && !data_)
             throw std::bad_alloc();

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "image/EngineValues.h"
-#include "ovbridge/params_table.h"
+#include "ovbridge/ParamsTable.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/OvImProc.h"
 #include "image/HostRowConversion.h"
 #include "image/MyImageData.h"
-#include "ovbridge/run_record.h"
+#include "ovbridge/RunRecord.h"
 #include "support/EditorFixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include <cstring>
 #include <memory>
-#include <tuple>
 #include <sys/stat.h>
+#include <tuple>
 
 using namespace ovtest;
 
@@ -55,9 +55,11 @@ std::vector<uint8_t> tiffHeaderOnly(uint32_t width, uint32_t height, uint16_t bi
 {
     std::vector<uint8_t> t = {'I', 'I', 42, 0, 8, 0, 0, 0};
     auto le16 = [&](uint16_t v) { t.insert(t.end(), {uint8_t(v), uint8_t(v >> 8)}); };
-    auto le32 = [&](uint32_t v) { t.insert(t.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
+    auto le32 = [&](uint32_t v) {
+        t.insert(t.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    };
     const std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> entries = {
-        {256, 4, width}, {257, 4, height}, {258, 3, bits}, {259, 3, 1}, {262, 3, 2},
+        {256, 4, width}, {257, 4, height}, {258, 3, bits},   {259, 3, 1}, {262, 3, 2},
         {273, 4, 200},   {277, 3, 3},      {278, 4, height}, {279, 4, 6}};
     le16(uint16_t(entries.size()));
     for (const auto& [tag, type, value] : entries) {
@@ -120,7 +122,8 @@ TEST_F(BadFile, TruncatedFilesFailCleanly)
                                     bytes.size() - 20, bytes.size() - 1}) {
             const std::string cut = folder.file(tiff ? "cut.tif" : "cut.png");
             writeBytes(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(length)));
-            EXPECT_EQ(load(cut), OV_IMAGEIO_ERR_CORRUPT) << (tiff ? "tiff " : "png ") << length << " of " << bytes.size();
+            EXPECT_EQ(load(cut), OV_IMAGEIO_ERR_CORRUPT)
+                << (tiff ? "tiff " : "png ") << length << " of " << bytes.size();
         }
     }
 }
@@ -153,10 +156,10 @@ TEST_F(BadFile, HostileSizesAreRejectedBeforeAnyAllocation)
         int bits;
     };
     const Case cases[] = {
-        {1000001, 1, 8},       // side beyond the limit
-        {50000, 50000, 8},     // 2.5 billion pixels
-        {40000, 40000, 16},    // 9.6 GB of host rows
-        {0x7FFFFFFF, 1, 8},    // the largest PNG width
+        {1000001, 1, 8},     // side beyond the limit
+        {50000, 50000, 8},   // 2.5 billion pixels
+        {40000, 40000, 16},  // 9.6 GB of host rows
+        {0x7FFFFFFF, 1, 8},  // the largest PNG width
     };
     for (const Case& c : cases) {
         writeBytes(folder.file("big.png"), pngHeaderOnly(c.width, c.height, c.bits, 2));
@@ -261,7 +264,8 @@ TEST_F(BadFile, WidenedPngLayoutsLoad)
 
     ImageIODesc d{};
     ASSERT_EQ(ovImageLoad(path.c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
-    EXPECT_EQ(std::vector<uint8_t>(d.pixels8, d.pixels8 + 9), (std::vector<uint8_t>{10, 20, 30, 40, 50, 60, 70, 80, 90}));
+    EXPECT_EQ(std::vector<uint8_t>(d.pixels8, d.pixels8 + 9),
+              (std::vector<uint8_t>{10, 20, 30, 40, 50, 60, 70, 80, 90}));
     ASSERT_EQ(ovImageSave(path.c_str(), &d, 0), OV_IMAGEIO_OK);
     const RawImage saved = readPng(path);
     EXPECT_EQ(saved.extra, 1);

@@ -10,15 +10,9 @@
 namespace ovtest {
 
 // v * 32768 / 65535 rounded to nearest (never a tie), the host value of a 16-bit file sample.
-inline uint16_t hostOf16(uint16_t v)
-{
-    return uint16_t(std::lround(v * 32768.0 / 65535.0));
-}
+inline uint16_t hostOf16(uint16_t v) { return uint16_t(std::lround(v * 32768.0 / 65535.0)); }
 
-inline uint16_t hostOf(uint16_t v, int bits)
-{
-    return bits == 8 ? v : hostOf16(v);
-}
+inline uint16_t hostOf(uint16_t v, int bits) { return bits == 8 ? v : hostOf16(v); }
 
 inline uint8_t* rowsOf(const ImageIODesc& d)
 {

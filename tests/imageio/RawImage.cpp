@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
@@ -239,10 +239,7 @@ std::vector<uint8_t> saveProfile(cmsHPROFILE profile)
 
 }  // namespace
 
-std::vector<uint8_t> srgbProfile()
-{
-    return saveProfile(cmsCreate_sRGBProfile());
-}
+std::vector<uint8_t> srgbProfile() { return saveProfile(cmsCreate_sRGBProfile()); }
 
 std::vector<uint8_t> greyProfile()
 {

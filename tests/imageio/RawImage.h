@@ -18,7 +18,7 @@ struct RawImage {
     int bits = 8;
     std::vector<uint16_t> samples;
     std::vector<uint8_t> profile;
-    uint16_t compression = 1;  // TIFF only
+    uint16_t compression = 1;          // TIFF only
     std::vector<uint16_t> extraTypes;  // TIFF only
 
     int samplesPerPixel() const { return colour + extra; }

@@ -35,15 +35,9 @@ void writeFile(const FileCase& c, const std::string& path, const RawImage& image
         writePng(path, image, c.interlacedOrTiled);
 }
 
-RawImage readFile(const FileCase& c, const std::string& path)
-{
-    return c.tiff ? readTiff(path) : readPng(path);
-}
+RawImage readFile(const FileCase& c, const std::string& path) { return c.tiff ? readTiff(path) : readPng(path); }
 
-int expectedRowBytes(int width, int bits)
-{
-    return (width * 3 * (bits / 8) / 16 + 1) * 16;
-}
+int expectedRowBytes(int width, int bits) { return (width * 3 * (bits / 8) / 16 + 1) * 16; }
 
 // Every host sample equals the file sample it comes from; grey fills R, G and B; the filler
 // behind each row and the spare bytes behind the rows are zero.
@@ -82,10 +76,7 @@ void expectSameFile(const RawImage& a, const RawImage& b)
     EXPECT_TRUE(a.profile == b.profile) << "profiles differ";
 }
 
-void PrintTo(const FileCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 
 class RoundTrip : public ::testing::TestWithParam<FileCase> {};
 
@@ -132,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FileCase{"png_rgb8", false, 3, 0, 8, true}, FileCase{"png_rgba8", false, 3, 1, 8, true},
                       FileCase{"png_grey8", false, 1, 0, 8, true}, FileCase{"png_greyalpha8", false, 1, 1, 8, false},
                       FileCase{"png_rgb16", false, 3, 0, 16, true}, FileCase{"png_rgba16", false, 3, 1, 16, true},
-                      FileCase{"png_grey16", false, 1, 0, 16, false}, FileCase{"png_greyalpha16", false, 1, 1, 16, true},
+                      FileCase{"png_grey16", false, 1, 0, 16, false},
+                      FileCase{"png_greyalpha16", false, 1, 1, 16, true},
                       FileCase{"png_interlaced_rgba16", false, 3, 1, 16, true, 0, true},
                       FileCase{"tiff_rgb8_lzw", true, 3, 0, 8, true, COMPRESSION_LZW},
                       FileCase{"tiff_rgba8_none", true, 3, 1, 8, true, COMPRESSION_NONE},

@@ -19,14 +19,15 @@ struct Library {
         if (handle)
             ::dlclose(handle);
     }
-    template <class F> F get(const char* name) const { return reinterpret_cast<F>(::dlsym(handle, name)); }
+    template <class F>
+    F get(const char* name) const
+    {
+        return reinterpret_cast<F>(::dlsym(handle, name));
+    }
     void* handle;
 };
 
-std::string binDir()
-{
-    return std::getenv("OV_BIN_DIR");
-}
+std::string binDir() { return std::getenv("OV_BIN_DIR"); }
 
 TEST(SharedLibrary, ExportsOnlyLoadAndSave)
 {

@@ -21,7 +21,7 @@
 
 #include "PngFile.h"
 #include "image/EngineValues.h"
-#include "ovbridge/params_table.h"
+#include "ovbridge/ParamsTable.h"
 #include "ovibrevinor30.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ovbridge/params_table.h"
+#include "ovbridge/ParamsTable.h"
 #include "window/OvWindowApi.h"
 
 class FakeWindow : public OvWindowApi {

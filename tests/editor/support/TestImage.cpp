@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "image/HostRowConversion.h"
-#include "ovbridge/run_record.h"
+#include "ovbridge/RunRecord.h"
 
 namespace {
 

@@ -1,0 +1,56 @@
+// One cached value of a CRegistry key. Setters write the value back to the key
+// (unless the key is loading, the entry has no name or the key cannot be reached).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CRegistry;
+
+class CRegEntry {
+public:
+    static constexpr std::size_t kTextCapacity = 2048;  // text buffer, terminating NUL included
+
+    CRegEntry(CRegistry* owner, std::string_view valueName);
+    virtual ~CRegEntry();
+    CRegEntry(const CRegEntry&) = delete;
+    CRegEntry& operator=(const CRegEntry&) = delete;
+
+    void SetString(const char* text);
+    void SetDword(std::uint32_t value);
+    void SetBinary(const std::uint8_t* bytes, std::size_t count);
+    // A block of NUL-terminated strings ended by one more NUL, count bytes long.
+    void SetMultiString(const char* block, std::size_t count);
+
+    // The value as text, in the entry's own buffer.
+    const char* GetText();
+    // The string list as a block (each string and its NUL, then one more NUL), cut to
+    // whole strings so that it always ends with its final NUL inside capacity.
+    char* GetMultiString(char* buffer, std::size_t capacity);
+
+    const std::string& name() const { return valueName_; }
+    std::uint32_t type() const { return valueType_; }
+    const std::vector<std::string>& strings() const { return stringList_; }
+    const std::vector<std::uint8_t>& bytes() const { return binaryValue_; }
+
+private:
+    char* textBuffer();
+    // The owner's key can be used for access (reopened with kKeepClosed).
+    bool keyReachable(std::uint32_t access);
+    void writeBack(std::uint32_t type, std::span<const std::uint8_t> data);
+    void refreshBeforeRead();
+    void writeMultiString(char* buffer, std::size_t capacity) const;
+
+    std::string valueName_;
+    std::uint32_t valueType_ = 0;
+    CRegistry* owner_;
+    std::uint32_t dwordValue_ = 0;
+    std::unique_ptr<char[]> textBuffer_;
+    std::vector<std::uint8_t> binaryValue_;
+    std::vector<std::string> stringList_;
+};

@@ -1,0 +1,110 @@
+#include "HostPixels.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "FilterRects.h"
+#include "ImageMode.h"
+#include "PluginCall.h"
+#include "ovbridge/TraceFile.h"
+
+namespace ov::plugin {
+namespace {
+
+constexpr Fixed kFixedOne = 0x10000;
+
+struct RectSize {
+    std::size_t width;
+    std::size_t height;
+};
+
+RectSize sizeOf(const VRect& r)
+{
+    const auto w = std::int64_t(r.right) - r.left;
+    const auto h = std::int64_t(r.bottom) - r.top;
+    return {w > 0 ? std::size_t(w) : 0, h > 0 ? std::size_t(h) : 0};
+}
+
+// Asks the host for planes 0 to 2 of the rectangles and advances its state once.
+bool requestPixels(const VRect& in, const VRect& out)
+{
+    FilterRecord& record = filterRecord();
+    SetInRect(in);
+    SetOutRect(out);
+    SetMaskRect(kEmptyRect);
+    record.inLoPlane = 0;
+    record.inHiPlane = 2;
+    record.outLoPlane = 0;
+    record.outHiPlane = 2;
+    if (record.supportsPadding) {
+        record.inputPadding = plugInWantsErrorOnBoundsException;
+        record.outputPadding = plugInWantsErrorOnBoundsException;
+    }
+    if (record.samplingSupport)
+        record.inputRate = kFixedOne;
+    return record.advanceState && record.advanceState() == noErr;
+}
+
+void traceRect(const char* text, const VRect& r)
+{
+    char value[64];
+    const RectSize s = sizeOf(r);
+    std::snprintf(value, sizeof value, "%d %d %zu %zu", r.left, r.top, s.width, s.height);
+    TraceStr(text, value);
+}
+
+// The bytes of the rectangle's pixels in a row, when the host's rows hold them all.
+std::optional<std::size_t> pixelBytesWithin(const VRect& r, const void* hostRows, std::int32_t hostRowBytes)
+{
+    const RectSize size = sizeOf(r);
+    const std::size_t pixelBytes = size.width * (IsSixteenBitMode() ? 6 : 3);
+    if (size.height == 0)
+        return pixelBytes;
+    if (!hostRows || hostRowBytes < 0 || std::size_t(hostRowBytes) < pixelBytes)
+        return std::nullopt;
+    return pixelBytes;
+}
+
+void copyRows(std::uint8_t* dst, std::size_t dstStride, const std::uint8_t* src, std::size_t srcStride,
+              std::size_t height, std::size_t bytes)
+{
+    for (std::size_t row = 0; row < height; ++row)
+        std::memcpy(dst + row * dstStride, src + row * srcStride, bytes);
+}
+
+}  // namespace
+
+bool getInData(const VRect& r, std::uint8_t* rows, std::size_t stride)
+{
+    TraceStr("OA-getInData()", "begin");
+    if (!requestPixels(r, kEmptyRect))
+        return false;
+    traceRect("OA-getInData(), inRect", r);
+    const FilterRecord& record = filterRecord();
+    const std::optional<std::size_t> bytes = pixelBytesWithin(r, record.inData, record.inRowBytes);
+    if (!bytes)
+        return false;
+    copyRows(rows, stride, static_cast<const std::uint8_t*>(record.inData), std::size_t(record.inRowBytes),
+             sizeOf(r).height, *bytes);
+    TracePtr("OA-getInData() - end", rows);
+    return true;
+}
+
+bool saveOutData(const VRect& r, const std::uint8_t* rows, std::size_t stride)
+{
+    TraceStr("OA-saveOutData()", "begin");
+    if (!requestPixels(kEmptyRect, r))
+        return false;
+    traceRect("OA-saveOutData(), outRect", r);
+    const FilterRecord& record = filterRecord();
+    const std::optional<std::size_t> bytes = pixelBytesWithin(r, record.outData, record.outRowBytes);
+    if (!bytes)
+        return false;
+    copyRows(static_cast<std::uint8_t*>(record.outData), std::size_t(record.outRowBytes), rows, stride,
+             sizeOf(r).height, *bytes);
+    TraceStr("OA-saveOutData()", "end");
+    return true;
+}
+
+}  // namespace ov::plugin

@@ -1,0 +1,7 @@
+#include "PluginCall.h"
+
+namespace ov::plugin {
+
+PluginCall gCall;
+
+}  // namespace ov::plugin

@@ -1,0 +1,14 @@
+// The modal wait while the editor runs: DissolveProc driven every 150 ms, with the
+// host's wait tick standing in for the Enter and Escape keys.
+#pragma once
+
+#include "hostapi/HostApi.h"
+#include "ovbridge/RunRecord.h"
+
+namespace ov::plugin {
+
+// Waits until the editor has answered in record or is gone (1), or a key ended the
+// wait (kCommandOk, kCommandCancel). Reads only the status byte of the record.
+int ShowWaitDialog(const ShMemParams& record, const OvHostUi* ui);
+
+}  // namespace ov::plugin

@@ -1,0 +1,109 @@
+#include "testhost/ParamsText.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ovbridge/ParamsTable.h"
+
+namespace ovhost {
+namespace {
+
+std::string keyText(DescriptorKeyID key)
+{
+    std::string s(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        s[std::size_t(i)] = char((key >> (24 - 8 * i)) & 0xFF);
+    return s;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+[[noreturn]] void fault(std::size_t lineNumber, const std::string& what)
+{
+    throw ParamsTextError("line " + std::to_string(lineNumber) + ": " + what);
+}
+
+DescriptorItem parseLine(std::string_view line, std::size_t lineNumber)
+{
+    const auto blank = line.find_first_of(" \t");
+    if (blank == std::string_view::npos)
+        fault(lineNumber, "expected \"key value\"");
+    const std::string_view keyName = line.substr(0, blank);
+    const std::string value(trimmed(line.substr(blank)));
+    if (keyName.size() != 4)
+        fault(lineNumber, "unknown key \"" + std::string(keyName) + "\"");
+    const DescriptorKeyID key = fourcc({keyName[0], keyName[1], keyName[2], keyName[3], 0});
+    const ov::ParamSpec* entry = ov::findParamByKey(key);
+    if (!entry)
+        fault(lineNumber, "unknown key \"" + std::string(keyName) + "\"");
+
+    if (entry->isInt()) {
+        std::int32_t v = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (ec != std::errc() || end != value.data() + value.size() || value.empty())
+            fault(lineNumber, "\"" + value + "\" is no integer");
+        return DescriptorItem::ofInteger(key, v);
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != 0 || errno == ERANGE || !std::isfinite(v))
+        fault(lineNumber, "\"" + value + "\" is no number");
+    return DescriptorItem::ofFloat(key, v);
+}
+
+}  // namespace
+
+std::vector<DescriptorItem> parseParamsText(std::string_view text)
+{
+    std::vector<DescriptorItem> items;
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+        const auto eol = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, eol));
+        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#')
+            continue;
+        items.push_back(parseLine(line, lineNumber));
+    }
+    return items;
+}
+
+std::string formatParamsText(const std::vector<DescriptorItem>& items)
+{
+    std::string text;
+    for (const DescriptorItem& item : items) {
+        char value[64];
+        if (item.type == typeInteger)
+            std::snprintf(value, sizeof value, "%d", item.integer);
+        else
+            std::snprintf(value, sizeof value, "%.17g", item.real);
+        text += keyText(item.key) + " " + value + "\n";
+    }
+    return text;
+}
+
+std::vector<DescriptorItem> defaultParamsItems()
+{
+    const piParam defaults = ov::defaultParams();
+    std::vector<DescriptorItem> items;
+    for (std::size_t index : ov::kScriptWriteOrder) {
+        const ov::ParamSpec& entry = ov::kParamTable[index];
+        items.push_back(entry.isInt() ? DescriptorItem::ofInteger(entry.key, defaults.*entry.intField)
+                                      : DescriptorItem::ofFloat(entry.key, defaults.*entry.realField));
+    }
+    return items;
+}
+
+}  // namespace ovhost

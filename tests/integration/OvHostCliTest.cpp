@@ -1,0 +1,125 @@
+// ovhost end to end: an image file through the plug-in module and the editor.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "../imageio/RawImage.h"
+#include "EditorRunFixture.h"
+
+extern char** environ;
+
+namespace {
+
+// A 16-bit file value in the host range, as the image-file library loads it.
+std::uint32_t to15(std::uint32_t v) { return (v * 32768 + 32767) / 65535; }
+
+class OvhostCommand : public ovtest::EditorRunFixture {
+protected:
+    // Runs ovhost with args; the exit status, standard error in errText().
+    int ovhost(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {ovtest::binDir() + "/ovhost", "--module", ovtest::modulePath()});
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = -1;
+        const int err = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (err)
+            return -1;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string errPath() const { return dir_.str("ovhost-stderr.txt"); }
+    std::string errText() const { return ovtest::readFile(errPath()); }
+    std::string file(const std::string& name) const { return dir_.str(name); }
+};
+
+TEST_F(OvhostCommand, Filters8BitFileWithProfileAndParameters)
+{
+    ovtest::RawImage in = ovtest::makeImage(7, 5, 3, 0, 8);
+    in.profile = ovtest::srgbProfile();
+    ovtest::writePng(file("in put.png"), in);
+    ovtest::writeFile(file("params.txt"), "# an action\nbvsz 12.5\nomd_ 1\n");
+
+    ASSERT_EQ(ovhost({"--params", file("params.txt"), "--save-params", file("saved.txt"), file("in put.png"),
+                      file("out.png")}),
+              0)
+        << errText();
+    const ovtest::RawImage out = ovtest::readPng(file("out.png"));
+    ASSERT_EQ(out.samples.size(), in.samples.size());
+    for (std::size_t i = 0; i < in.samples.size(); ++i)
+        ASSERT_EQ(out.samples[i], 255 - in.samples[i]) << i;
+    EXPECT_EQ(out.profile, in.profile);
+
+    const auto r = report();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->at("showUI"), "0");
+    EXPECT_EQ(r->at("iccSize"), std::to_string(in.profile.size()));
+    EXPECT_EQ(r->at("param.OMD"), "1");
+    const std::string saved = ovtest::readFile(file("saved.txt"));
+    EXPECT_NE(saved.find("bvsz 37.5\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("omd_ 1\n"), std::string::npos) << saved;
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 20);
+}
+
+TEST_F(OvhostCommand, Filters16BitFileWithoutProfile)
+{
+    const ovtest::RawImage in = ovtest::makeImage(1, 6, 3, 0, 16);
+    ASSERT_EQ(ovhost({file("in.png"), file("out.png")}), 2) << "no input file yet";
+    ovtest::writePng(file("in.png"), in);
+    ASSERT_EQ(ovhost({file("in.png"), file("out.png")}), 0) << errText();
+    const ovtest::RawImage out = ovtest::readPng(file("out.png"));
+    ASSERT_EQ(out.bits, 16);
+    ASSERT_EQ(out.samples.size(), in.samples.size());
+    for (std::size_t i = 0; i < in.samples.size(); ++i)
+        ASSERT_EQ(to15(out.samples[i]), 32768 - to15(in.samples[i])) << i;
+    const auto r = report();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->at("iccSize"), "0");
+    EXPECT_EQ(r->at("rowBytes"), "16");
+}
+
+TEST_F(OvhostCommand, FiltersTheSamplePhotograph)
+{
+    const std::string sample = std::string(std::getenv("OV_SOURCE_DIR")) + "/samples/astronaut.png";
+    ASSERT_EQ(ovhost({"--ui", sample, file("astronaut.png")}), 0) << errText();
+    const ovtest::RawImage in = ovtest::readPng(sample);
+    const ovtest::RawImage out = ovtest::readPng(file("astronaut.png"));
+    ASSERT_EQ(out.samples.size(), in.samples.size());
+    for (std::size_t i = 0; i < in.samples.size(); ++i)
+        ASSERT_EQ(out.samples[i], 255 - in.samples[i]) << i;
+    const auto r = report();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->at("showUI"), "1");
+    EXPECT_EQ(r->at("width"), "512");
+}
+
+TEST_F(OvhostCommand, ExitStatusTellsCancelFromFailure)
+{
+    ovtest::writePng(file("in.png"), ovtest::makeImage(3, 3, 3, 0, 8));
+
+    setScenario("cancel");
+    EXPECT_EQ(ovhost({"--ui", file("in.png"), file("out.png")}), 1) << errText();
+    EXPECT_FALSE(std::filesystem::exists(file("out.png")));
+
+    setScenario("error:boom");
+    EXPECT_EQ(ovhost({file("in.png"), file("out.png")}), 2);
+    EXPECT_NE(errText().find("Cannot Proceed: Error: please report this error to Orvel Works.\n"), std::string::npos)
+        << errText();
+    EXPECT_FALSE(std::filesystem::exists(file("out.png")));
+
+    setScenario("ok");
+    ovtest::writeFile(file("bad.txt"), "bvsz twelve\n");
+    EXPECT_EQ(ovhost({"--params", file("bad.txt"), file("in.png"), file("out.png")}), 2);
+    EXPECT_NE(errText().find("line 1"), std::string::npos) << errText();
+    EXPECT_EQ(ovhost({"--bogus", file("in.png"), file("out.png")}), 2);
+}
+
+}  // namespace

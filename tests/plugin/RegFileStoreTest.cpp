@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "TestSupport.h"
+#include "ovbridge/RegFileStore.h"
+#include "ovbridge/RegTextFormat.h"
+#include "ovbridge/Registry.h"
+#include "ovbridge/RegistryKeys.h"
+
+namespace {
+
+using ov::RegDocument;
+using ov::RegValue;
+
+const char* const kFixture =
+    "Windows Registry Editor Version 5.00\r\n"
+    "\r\n"
+    "; a comment\r\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ovbrevinor3_x64.exe]\r\n"
+    "\"Path\"=\"/opt/orvel works/brevinor3/\"\r\n"
+    "\r\n"
+    "[hkey_local_machine\\software\\wow6432node\\orvel works\\orvel brevinor 3\\installpath]\n"
+    "@=\"C:\\\\Program Files\\\\Orvel \\\"Works\\\"\"\n"
+    "\"Count\"=dword:0000002A\n"
+    "\"Blob\"=hex:01,02,\\\n"
+    "  ff\n"
+    "\"List\"=hex(7):61,00,62,00,00\n"
+    "\"Broken\"=\"no end\n"
+    "\"BadHex\"=hex:1g\n"
+    "\"BadDword\"=dword:123456789\n"
+    "\"Unknown\"=qword:1\n"
+    "\"Deleted\"=-\n"
+    "garbage line\n"
+    "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Removed]\n"
+    "\"Ignored\"=\"x\"\n";
+
+TEST(RegTextFormat, ParsesTheExportSubsetAndSkipsMalformedLines)
+{
+    RegDocument doc = ov::parseRegText(kFixture);
+    ASSERT_EQ(doc.keys.size(), 2u);
+    ov::RegKeyData* app = doc.findKey(std::string("HKEY_LOCAL_MACHINE\\") + ov::kAppPathsKey);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->values, std::vector<RegValue>{ov::stringValue("Path", "/opt/orvel works/brevinor3/")});
+
+    ov::RegKeyData* install = doc.findKey(std::string("HKEY_LOCAL_MACHINE\\") + ov::kInstallPathKey);
+    ASSERT_NE(install, nullptr);
+    ASSERT_EQ(install->values.size(), 4u);
+    EXPECT_EQ(install->values[0], ov::stringValue("", "C:\\Program Files\\Orvel \"Works\""));
+    EXPECT_EQ(install->values[1], ov::dwordValue("Count", 42));
+    EXPECT_EQ(install->values[2], (RegValue{"Blob", REG_BINARY, {1, 2, 0xff}}));
+    EXPECT_EQ(install->values[3], (RegValue{"List", REG_MULTI_SZ, {'a', 0, 'b', 0, 0}}));
+}
+
+TEST(RegTextFormat, FormatThenParseGivesTheSameDocument)
+{
+    RegDocument doc;
+    doc.addKey("HKEY_CURRENT_USER\\SOFTWARE\\A").values = {
+        ov::stringValue("", "default"),
+        ov::stringValue("Quote\"And\\Slash", "va\"l\\ue"),
+        ov::dwordValue("D", 0xFFFFFFFFu),
+        RegValue{"Bin", REG_BINARY, {0, 1, 254, 255}},
+        RegValue{"Multi", REG_MULTI_SZ, {'x', 0, 0}},
+        RegValue{"LineBreak", REG_SZ, {'a', '\n', 'b', 0}},
+        RegValue{"NoNul", REG_SZ, {'a', 'b'}},
+        RegValue{"Empty", REG_BINARY, {}},
+        RegValue{"Expand", REG_EXPAND_SZ, {'%', 0}},
+    };
+    doc.addKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\B");
+    EXPECT_EQ(ov::parseRegText(ov::formatRegText(doc)), doc);
+}
+
+class RegFileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ovtest::writeFile(file(), kFixture);
+        env.set("OV_REGISTRY_FILE", file());
+    }
+    std::string file() const { return dir.str("registry.reg"); }
+
+    ovtest::TempDir dir;
+    ovtest::EnvGuard env;
+};
+
+TEST_F(RegFileStoreTest, TheSystemStoreIsTheFileNamedByTheEnvironment)
+{
+    EXPECT_EQ(ov::registryFilePath(), file());
+    CRegistry reg;
+    ASSERT_TRUE(reg.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
+    EXPECT_STREQ(reg[ov::kAppPathsValue].GetText(), "/opt/orvel works/brevinor3/");
+    CRegistry install;
+    ASSERT_TRUE(install.Open(ov::kInstallPathKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
+    EXPECT_STREQ(install[ov::kDefaultValue].GetText(), "C:\\Program Files\\Orvel \"Works\"");
+}
+
+TEST_F(RegFileStoreTest, MissingOrUnreadableFileFailsToOpen)
+{
+    env.set("OV_REGISTRY_FILE", dir.str("missing.reg"));
+    EXPECT_FALSE(CRegistry().Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
+    env.set("OV_REGISTRY_FILE", dir.str());  // a folder
+    EXPECT_FALSE(CRegistry().Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
+    ASSERT_EQ(::mkfifo(dir.str("fifo").c_str(), 0600), 0);
+    env.set("OV_REGISTRY_FILE", dir.str("fifo"));  // must not block
+    EXPECT_FALSE(CRegistry().Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
+}
+
+TEST_F(RegFileStoreTest, WritesReplaceTheFileWholeAndKeepOtherKeys)
+{
+    ::chmod(file().c_str(), 0640);
+    {
+        CRegistry reg(0);
+        ASSERT_TRUE(reg.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE | KEY_SET_VALUE, false));
+        reg["Path"].SetString("/usr/lib/orvelworks/");
+        reg["Added"].SetDword(7);
+    }
+    RegDocument doc = ov::parseRegText(ovtest::readFile(file()));
+    ov::RegKeyData* app = doc.findKey(std::string("HKEY_LOCAL_MACHINE\\") + ov::kAppPathsKey);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->values,
+              (std::vector<RegValue>{ov::stringValue("Path", "/usr/lib/orvelworks/"), ov::dwordValue("Added", 7)}));
+    EXPECT_EQ(doc.findKey(std::string("HKEY_LOCAL_MACHINE\\") + ov::kInstallPathKey)->values.size(), 4u);
+
+    struct stat st {};
+    ASSERT_EQ(::stat(file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    std::size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);  // no temporary file left behind
+}
+
+TEST_F(RegFileStoreTest, AFailedWriteLeavesTheFileAndKeepsTheCachedValue)
+{
+    CRegistry reg(0);
+    ASSERT_TRUE(reg.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_SET_VALUE, false));
+    const std::string before = ovtest::readFile(file());
+    ov::RegFileStore elsewhere(dir.str("no/such/folder/registry.reg"));
+    EXPECT_FALSE(elsewhere.save(RegDocument{}));
+
+    std::filesystem::rename(file(), dir.str("moved.reg"));
+    std::filesystem::create_directory(file());  // the file's place is taken
+    reg["Path"].SetString("/new/");
+    EXPECT_STREQ(reg["Path"].GetText(), "/new/");
+    EXPECT_EQ(ovtest::readFile(dir.str("moved.reg")), before);
+}
+
+TEST_F(RegFileStoreTest, CreatingAKeyInAMissingFileWritesTheFile)
+{
+    env.set("OV_REGISTRY_FILE", dir.str("new.reg"));
+    CRegistry reg(CRegistry::kCreateKey);
+    ASSERT_TRUE(reg.Open("SOFTWARE\\Orvel Works", HKEY_CURRENT_USER, KEY_SET_VALUE, false));
+    reg["Name"].SetString("value");
+    RegDocument doc = ov::parseRegText(ovtest::readFile(dir.str("new.reg")));
+    ASSERT_NE(doc.findKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works"), nullptr);
+    EXPECT_EQ(doc.findKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works")->values,
+              std::vector<RegValue>{ov::stringValue("Name", "value")});
+}
+
+// `cmake --install` of the registry component writes both keys, folders ending in "/".
+TEST(RegistryInstall, InstallWritesTheTwoKeys)
+{
+    const char* cmake = std::getenv("OV_CMAKE_COMMAND");
+    const char* build = std::getenv("OV_BUILD_DIR");
+    if (!cmake || !build)
+        GTEST_SKIP() << "run through ctest";
+    ovtest::TempDir prefix;
+    const std::string command = std::string("\"") + cmake + "\" --install \"" + build +
+                                "\" --component registry --prefix \"" + prefix.str() + "\" >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    ovtest::EnvGuard env;
+    env.set("OV_REGISTRY_FILE", prefix.str("etc/orvelworks/registry.reg"));
+    CRegistry app;
+    ASSERT_TRUE(app.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
+    EXPECT_EQ(std::string(app[ov::kAppPathsValue].GetText()), prefix.str("bin") + "/");
+    CRegistry install;
+    ASSERT_TRUE(install.Open(ov::kInstallPathKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
+    EXPECT_EQ(std::string(install[ov::kDefaultValue].GetText()), prefix.str("share/orvelbrevinor3") + "/");
+}
+
+}  // namespace
