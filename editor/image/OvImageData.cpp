@@ -38,7 +38,7 @@ void OvImageData::init(int width, int height, uchar* displayBits, int displayByt
 {
     m_resultImage.reset();
     m_srcImage = std::make_unique<QImage>(displayBits, width, height, displayBytesPerLine, QImage::Format_ARGB32);
-    m_viewImage = std::make_unique<QImage>(width, height, QImage::Format_ARGB32);
+    m_viewImage = std::make_shared<QImage>(width, height, QImage::Format_ARGB32);
     if (m_srcImage->isNull() || m_viewImage->isNull()) throw std::bad_alloc();
     m_hostRows = hostRows;
     m_hostRowBytes = hostRowBytes;

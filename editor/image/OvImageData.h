@@ -16,7 +16,8 @@
 //   image view smallMouseMovement    -> setNeedsUpd
 //   updateView(rect)                 -> image view updateView
 //   historyStatusChange(int)         -> window setEnableUndoReDo
-// and deletes the views and the presets panel, which paint viewImage, before the image data.
+// and keeps the view image alive (sharedViewImage) until the views and the presets panel that
+// paint it are gone.
 #pragma once
 
 #include <QImage>
@@ -77,8 +78,10 @@ public:
 
     OvWindowApi* window() const { return m_window; }
     QImage* srcImage() const { return m_srcImage.get(); }
-    // Owned here; the views and the presets panel that paint it must go first.
     QImage* viewImage() const { return m_viewImage.get(); }
+    // The view image, for an owner that must keep it alive after the image data is gone (the
+    // window, whose views and presets panel paint it and are deleted after the image data).
+    std::shared_ptr<QImage> sharedViewImage() const { return m_viewImage; }
     const QImage* resultImage() const { return m_resultImage.get(); }
     int pixelType() const { return m_pixelType; }
     QRect imageRect() const { return QRect(0, 0, m_width, m_height); }
@@ -134,7 +137,7 @@ private:
     int m_height = 0;
     QRect m_roi;
     int m_viewMode = 1;
-    std::unique_ptr<QImage> m_viewImage;
+    std::shared_ptr<QImage> m_viewImage;
     std::unique_ptr<QImage> m_resultImage;
     bool m_needsUpdate = true;
     bool m_busy = false;
