@@ -1,5 +1,6 @@
 // The rectangles of the filter record, in 32-bit coordinates when the host offers
 // big documents and the module uses them, else in the host's 16-bit fields.
+// GetFilterRect, SetInRect, SetOutRect and SetMaskRect follow the host's names.
 #pragma once
 
 #include "hostapi/HostApi.h"

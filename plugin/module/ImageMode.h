@@ -1,4 +1,5 @@
 // The two image modes the filter works in: RGB (8 bits per channel) and 48-bit RGB.
+// IsSixteenBitMode follows the host's names.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The run record in the parameter segment, the segments' names and the size rules
 // that the plug-in module and the editor share.
+// ShMemParams, its fields (OutStatus among them), STATUS_* and IMAGE_TYPE_* follow the host's names.
 #pragma once
 
 #include <bit>
