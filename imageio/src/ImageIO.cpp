@@ -82,7 +82,8 @@ ImagePixels foreignPixels(const ImageIODesc& desc, uint8_t* rows)
 {
     checkLayout(ImageLayout{desc.width, desc.height, 3, 0, desc.bitsPerChannel});
     const int64_t sampleBytes = desc.bitsPerChannel / 8;
-    if (desc.rowBytes < int64_t(desc.width) * 3 * sampleBytes || desc.rowBytes % sampleBytes != 0)
+    if (desc.rowBytes < int64_t(desc.width) * ov::hostBytesPerPixel(desc.bitsPerChannel) ||
+        desc.rowBytes % sampleBytes != 0)
         throw ImageIOError(OV_IMAGEIO_ERR_ARGUMENT, "row stride shorter than a row");
     return ImagePixels::overHostRows(rows, desc.rowBytes, desc.width, desc.height, desc.bitsPerChannel);
 }

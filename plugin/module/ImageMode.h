@@ -11,4 +11,7 @@ bool isSupportedMode(std::int16_t imageMode);
 // True for 48-bit RGB, false for RGB; any other mode throws filterBadMode (as int).
 bool IsSixteenBitMode();
 
+// The run record's image type of the filter record's mode (IMAGE_TYPE_RGB16 for 48-bit RGB).
+std::int32_t hostImageType();
+
 }  // namespace ov::plugin

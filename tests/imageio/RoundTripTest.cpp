@@ -3,6 +3,7 @@
 #include "RawImage.h"
 #include "SampleScale.h"
 #include "ovImageIO.h"
+#include "ovbridge/RunRecord.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -37,8 +38,6 @@ void writeFile(const FileCase& c, const std::string& path, const RawImage& image
 
 RawImage readFile(const FileCase& c, const std::string& path) { return c.tiff ? readTiff(path) : readPng(path); }
 
-int expectedRowBytes(int width, int bits) { return (width * 3 * (bits / 8) / 16 + 1) * 16; }
-
 // Every host sample equals the file sample it comes from; grey fills R, G and B; the filler
 // behind each row and the spare bytes behind the rows are zero.
 void expectHostRows(const ImageIODesc& d, const RawImage& file)
@@ -46,7 +45,7 @@ void expectHostRows(const ImageIODesc& d, const RawImage& file)
     ASSERT_EQ(d.width, file.width);
     ASSERT_EQ(d.height, file.height);
     ASSERT_EQ(d.bitsPerChannel, file.bits);
-    ASSERT_EQ(d.rowBytes, expectedRowBytes(file.width, file.bits));
+    ASSERT_EQ(d.rowBytes, ov::rowBytesFor(file.width, ov::hostBytesPerPixel(file.bits)));
     ASSERT_EQ(d.pixels8 != nullptr, file.bits == 8);
     ASSERT_EQ(d.pixels16 != nullptr, file.bits == 16);
     int mismatches = 0;
@@ -55,7 +54,7 @@ void expectHostRows(const ImageIODesc& d, const RawImage& file)
             for (int c = 0; c < 3; ++c)
                 mismatches += hostSample(d, x, y, c) != hostOf(file.at(x, y, file.colour == 3 ? c : 0), file.bits);
     EXPECT_EQ(mismatches, 0);
-    const size_t used = size_t(file.width) * 3 * (file.bits / 8);
+    const size_t used = size_t(file.width) * size_t(ov::hostBytesPerPixel(file.bits));
     int nonZero = 0;
     for (int y = 0; y < file.height; ++y)
         for (size_t i = used; i < size_t(d.rowBytes); ++i)
