@@ -1,4 +1,4 @@
-// The library's two exports. Every failure inside is an exception, turned into a result code
+// The library's exports. Every failure inside is an exception, turned into a result code
 // here; nothing is thrown to the caller.
 #include "ovImageIO.h"
 
@@ -122,6 +122,16 @@ void save(const char* path, const ImageIODesc* desc, int flags)
     file.commit();
 }
 
+void release(ImageIODesc* desc)
+{
+    if (!desc)
+        throw ImageIOError(OV_IMAGEIO_ERR_ARGUMENT, "release arguments");
+    const void* rows = desc->bitsPerChannel == 16 ? static_cast<const void*>(desc->pixels16) : desc->pixels8;
+    if (!rows || !ImageRegistry::instance().release(rows))
+        throw ImageIOError(OV_IMAGEIO_ERR_ARGUMENT, "no loaded image");
+    *desc = ImageIODesc{};
+}
+
 }  // namespace
 }  // namespace ovimageio
 
@@ -135,4 +145,9 @@ extern "C" OV_IMAGEIO_API int ovImageSave(const char* path, const ImageIODesc* d
 {
     ovimageio::throwOnMarker(path);
     return ovimageio::resultOf([&] { ovimageio::save(path, desc, flags); });
+}
+
+extern "C" OV_IMAGEIO_API int ovImageRelease(ImageIODesc* desc)
+{
+    return ovimageio::resultOf([&] { ovimageio::release(desc); });
 }

@@ -90,6 +90,8 @@ protected:
         std::memset(&marker, 0xA5, sizeof marker);
         if (result != OV_IMAGEIO_OK) {
             EXPECT_EQ(std::memcmp(&d, &marker, sizeof d), 0) << "description changed by a failed load";
+        } else {
+            ovImageRelease(&d);
         }
         return result;
     }
@@ -239,7 +241,7 @@ TEST_F(BadFile, UnsupportedTiffLayoutsAreRefused)
     writeOddTiff(path, PHOTOMETRIC_RGB, 3, 8, PLANARCONFIG_CONTIG, SAMPLEFORMAT_UINT, 2);
     EXPECT_EQ(load(path), OV_IMAGEIO_ERR_UNSUPPORTED) << "two pages";
     writeOddTiff(path, PHOTOMETRIC_RGB, 3, 8, PLANARCONFIG_CONTIG, SAMPLEFORMAT_UINT, 1);
-    EXPECT_EQ(ovImageLoad(path.c_str(), std::make_unique<ImageIODesc>().get(), nullptr, 0), OV_IMAGEIO_OK);
+    EXPECT_EQ(load(path), OV_IMAGEIO_OK);
 }
 
 // Palettes, sub-byte grey and transparency chunks are widened; the result saves as RGB(A) or grey.
@@ -267,6 +269,7 @@ TEST_F(BadFile, WidenedPngLayoutsLoad)
     EXPECT_EQ(std::vector<uint8_t>(d.pixels8, d.pixels8 + 9),
               (std::vector<uint8_t>{10, 20, 30, 40, 50, 60, 70, 80, 90}));
     ASSERT_EQ(ovImageSave(path.c_str(), &d, 0), OV_IMAGEIO_OK);
+    ASSERT_EQ(ovImageRelease(&d), OV_IMAGEIO_OK);
     const RawImage saved = readPng(path);
     EXPECT_EQ(saved.extra, 1);
     EXPECT_EQ(saved.samples, (std::vector<uint16_t>{10, 20, 30, 255, 40, 50, 60, 128, 70, 80, 90, 0}));

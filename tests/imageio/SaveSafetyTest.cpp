@@ -33,6 +33,8 @@ protected:
             desc_.pixels16[i] = 0;
     }
 
+    void TearDown() override { ovImageRelease(&desc_); }
+
     void expectTargetIntact()
     {
         EXPECT_EQ(readBytes(target_), original_) << "the original file was changed";
