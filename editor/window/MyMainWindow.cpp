@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -20,10 +19,10 @@
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
+#include "core/InstallFolder.h"
+#include "core/SystemLocale.h"
 #include "core/Trace.h"
 #include "image/MyImageData.h"
-#include "ovbridge/Registry.h"
-#include "ovbridge/RegistryKeys.h"
 #include "presets/OvPresets.h"
 #include "update/OvUpdateManager.h"
 #include "window/OvHeaderButton.h"
@@ -34,8 +33,6 @@ namespace {
 // Marker texts of the trace lines around the wiring.
 constexpr char kConnectionsBegin[] = "Setup Connections begin";
 constexpr char kConnectionsEnd[] = "Setup Connections end";
-
-bool isJapaneseLocale() { return QLocale::system().name() == "ja_JP"; }
 
 // Every widget of the window gets an object name, so that it can be found by name.
 template <typename W>
@@ -87,7 +84,7 @@ MyMainWindow::MyMainWindow(int width, int height, uchar* displayBits, int displa
     undoButton_->setEnabled(false);
     redoButton_->setEnabled(false);
     toolMode_ = 4;
-    previewImage_->setToolMode(4);
+    previewImage_->toolMode = 4;
     previewImage_->setCursor(Qt::OpenHandCursor);
     viewMode_ = 1;
 
@@ -137,7 +134,7 @@ void MyMainWindow::setupUI(QImage* viewImage, QImage* srcImage)
     imageView_ = new ImageView(viewImage, this);
     imageView_->setWhatsThis(tr("The Preview area displays the original and processed preview of the image. The view "
                                 "tabs offer multiple ways to view your image in the Preview area."));
-    previewImage_ = imageView_->findChild<OvImage*>("previewImage_p");
+    previewImage_ = imageView_->previewImage();
 
     navView_ = new NavView(srcImage, this);
     navView_->installEventFilter(this);
@@ -512,10 +509,7 @@ void MyMainWindow::setupConnections()
     connect(previewImage_, &OvImage::setRoi, navView_, &NavView::setRoi);
     connect(previewImage_, &OvImage::viewRectChanged, navView_, &NavView::displayImageRect);
     connect(previewImage_, &OvImage::viewRectChanged, imageData, &MyImageData::setInRectDec);
-    connect(imageData, &MyImageData::updateView, previewImage_, [image = previewImage_](const QRect& rect) {
-        QRect changed = rect;
-        image->updateView(changed);
-    });
+    connect(imageData, &MyImageData::updateView, previewImage_, &OvImage::updateView);
     connect(this, &MyMainWindow::requestUpdate, imageData, &MyImageData::requestUpdate);
     connect(this, &MyMainWindow::modeChange, imageData, &MyImageData::modeChange);
     connect(navView_, &NavView::moveOrig, previewImage_, &OvImage::updateOrigPositionWithOffset);
@@ -549,15 +543,11 @@ void MyMainWindow::setupConnections()
 
 void MyMainWindow::loadPresetFolder()
 {
-    QString installFolder;
-    CRegistry registry(0);
-    if (registry.Open(ov::kInstallPathKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false)) {
-        installFolder = QString::fromUtf8(registry[ov::kDefaultValue].GetText());
-    } else {
+    bool found = false;
+    const QString folder = installFolder(&found);
+    if (!found) {
         QMessageBox::information(nullptr, "OrvelBrevinor", tr("Cannot find preset folder.  Please re-install."),
                                  QMessageBox::Ok);
     }
-    QString folder = installFolder + "Presets";
-    folder.replace('\\', '/');
-    presets->loadPresets(folder, "OrvelBrevinor");
+    presets->loadPresets(folder + "Presets", "OrvelBrevinor");
 }

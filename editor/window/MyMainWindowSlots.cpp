@@ -36,7 +36,7 @@ void MyMainWindow::zoomFit() {}
 void MyMainWindow::handleResizeTimerEvent()
 {
     const double fit = previewImage_->fitZoom();
-    const double zoom = previewImage_->zoom();
+    const double zoom = previewImage_->zoom;
     for (QPushButton* button : {zoomOutButton_, zoomInButton_, zoomFitButton_, zoom100Button_})
         button->setEnabled(true);
     if (zoom <= fit + 0.00001) {
@@ -114,11 +114,11 @@ void MyMainWindow::updateUndoRedoState()
     if (previewActive_) {
         undoButton_->setEnabled(histStatus_ & 1);
         redoButton_->setEnabled(histStatus_ & 2);
-        previewImage_->setToolMode(toolMode_);
+        previewImage_->toolMode = toolMode_;
     } else {
         undoButton_->setEnabled(false);
         redoButton_->setEnabled(false);
-        previewImage_->setToolMode(4);
+        previewImage_->toolMode = 4;
     }
 }
 

@@ -21,7 +21,6 @@ public:
         setBackgroundRole(QPalette::Light);
         setAutoFillBackground(true);
     }
-    double zoom() const { return zoom_; }
     double fitZoom() const
     {
         const double f = std::min(double(width()) / image_->width(), double(height()) / image_->height());
@@ -29,35 +28,35 @@ public:
     }
     void setZoom(double z)
     {
-        if (std::abs(zoom_ - z) <= 0.001)
+        if (std::abs(zoom - z) <= 0.001)
             return;
         if (z <= fitZoom())
             z = fitZoom();
         if (z > 4)
             z = 4;
-        zoom_ = z;
-        QRect r = visibleImageRect();
-        emit viewRectChanged(r, std::max(1, int(1 / zoom_)));
+        zoom = z;
+        emit viewRectChanged(visibleImageRect(), std::max(1, int(1 / zoom)));
         update();
     }
     QRect visibleImageRect() const
     {
-        return QRect(0, 0, std::min(image_->width(), int(width() / zoom_)),
-                     std::min(image_->height(), int(height() / zoom_)));
+        return QRect(0, 0, std::min(image_->width(), int(width() / zoom)),
+                     std::min(image_->height(), int(height() / zoom)));
     }
-    void setToolMode(int mode) { toolMode_ = mode; }
-    int toolMode() const { return toolMode_; }
+
+    double zoom = 1.0;
+    int toolMode = 1;
 
 signals:
-    void viewRectChanged(QRect& rect, int dec);
-    void setRoi(QRect& rect);
+    void viewRectChanged(const QRect& rect, int dec);
+    void setRoi(const QRect& rect);
     void viewChanged();
     void mousePressedOnImage(bool pressed);
     void smallMouseMovement();
 
 public slots:
-    void updateView(QRect& rect) { update(); }
-    void updateOrigPositionWithOffset(QPoint& offset) {}
+    void updateView(const QRect& rect) { update(); }
+    void updateOrigPositionWithOffset(const QPoint& offset) {}
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -69,15 +68,13 @@ protected:
     }
     void resizeEvent(QResizeEvent* e) override
     {
-        if (fitZoom() > zoom_)
+        if (fitZoom() > zoom)
             setZoom(fitZoom());
         QFrame::resizeEvent(e);
     }
 
 private:
     QImage* image_;
-    double zoom_ = 1.0;
-    int toolMode_ = 1;
 };
 
 class ImageView : public QWidget {
@@ -90,11 +87,13 @@ public:
         setMinimumSize(460, 490);
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(new OvImage(image, this));
+        l->addWidget(previewImage_p = new OvImage(image, this));
     }
+    OvImage* previewImage() const { return previewImage_p; }
+    OvImage* previewImage_p;
 signals:
-    void requestUpdate(QRect& rect);
-    void modeChange(QRect& rect, int mode);
+    void requestUpdate(const QRect& rect);
+    void modeChange(const QRect& rect, int mode);
 };
 
 class NavView : public QFrame {
@@ -110,53 +109,49 @@ public:
         label->setPixmap(QPixmap::fromImage(image->scaled(240, 180, Qt::KeepAspectRatio)));
     }
 signals:
-    void moveOrig(QPoint& p);
+    void moveOrig(const QPoint& p);
     void panningCompleted();
 public slots:
-    void displayImageRect(QRect& rect, int dec) {}
-    void setRoi(QRect& rect) {}
+    void displayImageRect(const QRect& rect, int dec) {}
+    void setRoi(const QRect& rect) {}
 };
 
 class OvSlider : public QWidget {
     Q_OBJECT
 public:
-    OvSlider(QWidget* parent, const QString& label, const QString& name, double min, double max, double def,
+    OvSlider(QWidget* parent, const QString& labelText, const QString& name, double min, double max, double def,
              const QString& format, bool tracking)
-        : QWidget(parent), name_(name), label_(label), min_(min), max_(max), def_(def), format_(format)
+        : QWidget(parent), minValue(min), maxValue(max), defaultValue(def), format(format), name_(name)
     {
-        setObjectName(name);
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(label));
-        row->addWidget(edit_ = new QLineEdit);
-        edit_->setFixedWidth(50);
+        row->addWidget(label = new QLabel(labelText));
+        row->addWidget(valueEdit = new QLineEdit);
+        valueEdit->setFixedWidth(50);
         l->addLayout(row);
-        l->addWidget(slider_ = new QSlider(Qt::Horizontal));
-        slider_->setRange(int(min * 100), int(max * 100));
+        l->addWidget(slider = new QSlider(Qt::Horizontal));
+        slider->setRange(int(min * 100), int(max * 100));
         setValue(def);
     }
     QString name() const { return name_; }
-    QString label() const { return label_; }
-    double minimum() const { return min_; }
-    double maximum() const { return max_; }
-    double defaultValue() const { return def_; }
-    QString format() const { return format_; }
-    double value() const { return value_; }
     void setValue(double v)
     {
-        value_ = v;
-        edit_->setText(QString::number(v, 'f', format_ == "%5.0f" ? 0 : 2));
-        slider_->setValue(int(std::clamp(v, min_, max_) * 100));
+        value = v;
+        valueEdit->setText(QString::number(v, 'f', format == "%5.0f" ? 0 : 2));
+        slider->setValue(int(std::clamp(v, minValue, maxValue) * 100));
     }
+    QSlider* slider;
+    QLabel* label;
+    QLineEdit* valueEdit;
+    double minValue;
+    double maxValue;
+    double value = 0;
+    double defaultValue;
+    QString format;
 signals:
     void sliderChanged(OvSlider* slider);
 
 private:
-    QString name_, label_;
-    double min_, max_, def_;
-    QString format_;
-    double value_ = 0;
-    QLineEdit* edit_;
-    QSlider* slider_;
+    QString name_;
 };

@@ -24,6 +24,7 @@
 #include "image/MyImageData.h"
 #include "ovbridge/RunRecord.h"
 #include "presets/OvPresets.h"
+#include "support/Artifacts.h"
 #include "support/MainWindowFixture.h"
 #include "update/OvUpdateManager.h"
 #include "window/ViewStubs.h"
@@ -52,7 +53,7 @@ TEST_F(MainWindow, DependsOnTheLocaleForUpdatesAndViewButtons)
     QStringList expected = {"Preferences...",  "Check for Update...", "-",           whatsThis,     "Users Guide...",
                             "Tech Support...", "Product Info...",     "Gallery ...", "MyOrvel ...", "Tutorials ...",
                             "About..."};
-    if (japanese()) {
+    if (isJapaneseLocale()) {
         EXPECT_EQ(window->updateManager, nullptr);
         expected.removeAt(1);
         EXPECT_EQ(window->originalButton->size(), QSize(110, 24));
@@ -122,7 +123,7 @@ TEST_F(MainWindow, ZoomControlsFollowTheFitFactorRightAfterConstruction)
         EXPECT_EQ(window->imageData->history().undoCount(), 1u);
         OvImage* view = window->previewImage();
         ASSERT_NE(view, nullptr);
-        EXPECT_DOUBLE_EQ(view->zoom(), view->fitZoom());
+        EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
         EXPECT_EQ(child<QLabel>(*window, "zoomLabel")->text(), QString("%1%").arg(view->fitZoom() * 100, 5, 'f', 1));
         EXPECT_FALSE(child(*window, "zoomOutButton")->isEnabled());
         EXPECT_FALSE(child(*window, "zoomFitButton")->isEnabled());
@@ -132,7 +133,7 @@ TEST_F(MainWindow, ZoomControlsFollowTheFitFactorRightAfterConstruction)
             EXPECT_EQ(child<QLabel>(*window, "zoomLabel")->text(), "100.0%");
         }
         EXPECT_EQ(window->toolMode(), 4);
-        EXPECT_EQ(view->toolMode(), 4);
+        EXPECT_EQ(view->toolMode, 4);
         EXPECT_EQ(view->cursor().shape(), Qt::OpenHandCursor);
         EXPECT_EQ(window->viewMode(), 1);
         EXPECT_TRUE(window->previewButton->isChecked());
@@ -169,41 +170,45 @@ TEST_F(MainWindow, TakesTheParametersItIsGiven)
     EXPECT_EQ(window->findChild<QComboBox*>("colorspaceCombo")->currentIndex(), 1);
     EXPECT_EQ(window->findChild<QComboBox*>("edgeTypeCombo")->currentIndex(), 6);
     EXPECT_TRUE(window->findChild<QAbstractButton*>("inverseColorCheck")->isChecked());
-    EXPECT_EQ(window->findChild<OvSlider*>("DTBT")->value(), 2.5);
+    EXPECT_EQ(window->findChild<OvSlider*>("DTBT")->value, 2.5);
     // The first history entry holds them.
     EXPECT_EQ(window->imageData->history().undoCount(), 1u);
 }
 
 struct PresetFolderCase {
-    std::optional<std::string> installPath;
+    std::optional<QString> installPath;
     QString folder;
     bool boxShown;
 };
 
 TEST_F(MainWindow, FindsThePresetFolderThroughTheRegistry)
 {
+    // The install folder always ends in a separator (asInstallFolder), so a value without one
+    // still gives the Presets folder inside it.
     const PresetFolderCase cases[] = {
         {std::nullopt, "Presets", true},
         {"/x/y/", "/x/y/Presets", false},
-        {"/x/y", "/x/yPresets", false},
+        {"/x/y", "/x/y/Presets", false},
         {"C:\\a\\", "C:/a/Presets", false},
     };
     for (const PresetFolderCase& entry : cases) {
         SCOPED_TRACE(entry.folder.toStdString());
-        writeInstallPath(entry.installPath);
+        registry.setInstallPath(entry.installPath);
+        const std::size_t boxesBefore = boxes.seen().size();
         TestImage image(40, 30);
-        ModalBoxPresser presser;
         auto window = makeWindow(image);
         EXPECT_EQ(window->presets->presetFolder, entry.folder);
         EXPECT_EQ(window->presets->mainWindow, window.get());
         EXPECT_EQ(window->presets->imageData, window->imageData);
+        ASSERT_EQ(boxes.seen().size() - boxesBefore, entry.boxShown ? 1u : 0u);
         if (entry.boxShown) {
-            ASSERT_EQ(presser.texts.size(), 1);
-            if (!japanese()) {
-                EXPECT_EQ(presser.texts[0], "Cannot find preset folder.  Please re-install.");
+            const SeenBox& box = boxes.seen().back();
+            EXPECT_EQ(box.title, "OrvelBrevinor");
+            EXPECT_FALSE(box.hasParent);
+            EXPECT_EQ(box.icon, QMessageBox::Information);
+            if (!isJapaneseLocale()) {
+                EXPECT_EQ(box.text, "Cannot find preset folder.  Please re-install.");
             }
-        } else {
-            EXPECT_TRUE(presser.texts.isEmpty()) << presser.texts.join("|").toStdString();
         }
     }
 }
@@ -277,7 +282,7 @@ TEST_F(MainWindow, DeletesInItsOrderAndFreesTheViewImageLast)
     watch(window->presets, "presets");
     window.reset();
     QStringList expected = {"imageData", "resizeTimer", "updateManager", "imageView", "navView", "presets"};
-    if (japanese())
+    if (isJapaneseLocale())
         expected.removeAll("updateManager");
     EXPECT_EQ(gone, expected);
     EXPECT_TRUE(viewImage.expired());
@@ -302,10 +307,9 @@ protected:
 
 TEST_F(MainWindowOnRealEngine, ShowsTheFirstPreviewOfTheBundledPhoto)
 {
-    QTemporaryDir home;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath("config"));
-    QSettings().setValue("ENABLE_AUTOUPD", 0);
-    qputenv("OV_REGISTRY_FILE", home.filePath("missing.reg").toLocal8Bit());
+    TestSettingsHome settingsHome;
+    TestRegistryFile registry(QString("/opt/orvelworks/brevinor3/"));
+    ModalWatcher boxes;
     ScopedTrace trace;
 
     const QImage photo =
@@ -322,7 +326,6 @@ TEST_F(MainWindowOnRealEngine, ShowsTheFirstPreviewOfTheBundledPhoto)
     piParam params = ov::defaultParams();
     params.BVSZ = 0.4;
     params.DK = 1.0;
-    ModalBoxPresser presser;
     MyMainWindow window(w, h, display.bits(), int(display.bytesPerLine()), host.data(), rowBytes, PS_RGB8, &params);
     window.resize(1280, 860);
     window.show();
@@ -342,12 +345,8 @@ TEST_F(MainWindowOnRealEngine, ShowsTheFirstPreviewOfTheBundledPhoto)
     EXPECT_GT(changed, 0);
     EXPECT_FALSE(window.findChild<QProgressBar*>("progressBar")->isVisible());
 
-    const QString artifacts = qEnvironmentVariable("OV_ARTIFACTS_DIR");
-    if (!artifacts.isEmpty()) {
-        QDir().mkpath(artifacts);
-        const QString locale = QLocale::system().name() == "ja_JP" ? "ja" : "C";
-        EXPECT_TRUE(window.grab().save(artifacts + "/mainwindow_" + locale + ".png"));
-    }
+    EXPECT_FALSE(saveScreenshot(window, "mainwindow").isEmpty());
+    EXPECT_TRUE(boxes.seen().empty());
 }
 
 }  // namespace

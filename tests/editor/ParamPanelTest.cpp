@@ -68,12 +68,12 @@ TEST_F(ParamPanel, HasTheSixteenSlidersOfTheTable)
         ASSERT_NE(slider, nullptr);
         EXPECT_EQ(slider->name(), row.name);
         if (english()) {
-            EXPECT_EQ(slider->label(), row.label);
+            EXPECT_EQ(slider->label->text(), row.label);
         }
-        EXPECT_EQ(slider->minimum(), row.minimum);
-        EXPECT_EQ(slider->maximum(), row.maximum);
-        EXPECT_EQ(slider->defaultValue(), row.defaultValue);
-        EXPECT_EQ(slider->format(), row.format);
+        EXPECT_EQ(slider->minValue, row.minimum);
+        EXPECT_EQ(slider->maxValue, row.maximum);
+        EXPECT_EQ(slider->defaultValue, row.defaultValue);
+        EXPECT_EQ(slider->format, row.format);
         EXPECT_FALSE(slider->toolTip().isEmpty());
         EXPECT_EQ(slider->parentWidget()->objectName(), row.group);
         order[row.group] << row.name;
@@ -178,10 +178,10 @@ TEST_F(ParamPanel, HeadersOpenAndCloseTheirGroupsWithoutTouchingParameters)
 TEST_F(ParamPanel, OpensTheGroupsTheSettingsRemember)
 {
     {
-        QSettings settings;
-        settings.setValue("brevinorSliders", false);
-        settings.setValue("adjustSliders", true);
-        settings.setValue("edgesSliders", true);
+        auto settings = settingsHome.settings();
+        settings->setValue("brevinorSliders", false);
+        settings->setValue("adjustSliders", true);
+        settings->setValue("edgesSliders", true);
     }
     TestImage image(80, 60);
     auto window = makeWindow(image);
