@@ -1,0 +1,16 @@
+#include "presets/PresetItem.h"
+
+#include <QIcon>
+#include <QListWidget>
+
+PresetItem::PresetItem(QListWidget* list) : PresetItem(PresetData{}, list) {}
+
+PresetItem::PresetItem(PresetData preset, QListWidget* list)
+    : QListWidgetItem(QIcon(QStringLiteral(":/resources/document.png")), preset.name, list, kItemType),
+      PresetData(std::move(preset))
+{}
+
+PresetReader::Sink PresetItem::appendingTo(QListWidget* list)
+{
+    return [list](PresetData&& preset) { new PresetItem(std::move(preset), list); };
+}
