@@ -6,9 +6,13 @@
 PresetItem::PresetItem(QListWidget* list) : PresetItem(PresetData{}, list) {}
 
 PresetItem::PresetItem(PresetData preset, QListWidget* list)
-    : QListWidgetItem(QIcon(QStringLiteral(":/resources/document.png")), preset.name, list, kItemType),
+    : QListWidgetItem(QIcon(QStringLiteral(":/resources/document.png")), preset.name, nullptr, kItemType),
       PresetData(std::move(preset))
-{}
+{
+    // Added only once the whole item exists: the list announces new rows at once.
+    if (list)
+        list->addItem(this);
+}
 
 PresetReader::Sink PresetItem::appendingTo(QListWidget* list)
 {

@@ -23,8 +23,15 @@ TEST(PresetItem, TheReaderAppendsOneItemPerPreset)
 {
     const QString path = qEnvironmentVariable("OV_SOURCE_DIR") + "/tests/editor/presets/f3_multi3.ovp";
     QListWidget list;
+    // The list announces each row with the item complete.
+    QStringList announced;
+    QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int) {
+        const auto* item = static_cast<const PresetItem*>(list.item(first));
+        announced.append(item->name + "/" + QString::number(item->params.OMD));
+    });
     PresetReader reader(PresetItem::appendingTo(&list));
     ASSERT_EQ(reader.loadFile(path), 3);
+    EXPECT_EQ(announced, QStringList({"One/1", "Two/2", "Three/0"}));
     ASSERT_EQ(list.count(), 3);
     const QStringList names{"One", "Two", "Three"};
     for (int row = 0; row < list.count(); ++row) {
