@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/InstallFolder.h"
+#include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRegistryFile.h"
 

@@ -16,6 +16,7 @@
 
 #include "core/SystemLocale.h"
 #include "support/ModalWatcher.h"
+#include "support/QtPrinters.h"
 #include "support/TestLocale.h"
 #include "support/TestRegistryFile.h"
 #include "support/TestSettingsHome.h"
