@@ -1,0 +1,41 @@
+// Screenshots of widgets for people to look at (they are not compared), and synthetic mouse
+// events that carry exactly the buttons a test names.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QString>
+#include <QWidget>
+
+// Writes widget.grab() to $OV_ARTIFACT_DIR/name (the build tree's artifacts folder); returns the
+// path, or an empty text when the folder is not set or the file cannot be written.
+inline QString saveWidgetShot(QWidget& widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("OV_ARTIFACT_DIR");
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        return QString();
+    const QString path = dir + "/" + name;
+    return widget.grab().save(path) ? path : QString();
+}
+
+// Sends one mouse event at pos (widget pixels): button is the button that changed (NoButton for
+// a move), buttons those held after the event.
+inline void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A left-button drag: press at from, a move to each point of path, release at the last point.
+inline void leftDrag(QWidget* widget, QPoint from, std::initializer_list<QPoint> path)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    QPoint last = from;
+    for (QPoint p : path) {
+        sendMouse(widget, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+        last = p;
+    }
+    sendMouse(widget, QEvent::MouseButtonRelease, last, Qt::LeftButton, Qt::NoButton);
+}
