@@ -191,8 +191,10 @@ bool OvSlider::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == slider && event->type() == QEvent::Wheel)
         return true;
+    // Leaving the box finishes an edit, except for a pop-up taking the focus and for the window
+    // being closed or destroyed (its owner may be half gone by then).
     if (watched == valueEdit && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !window()->isHidden())
         doEditFinished();
     return QWidget::eventFilter(watched, event);
 }

@@ -227,6 +227,12 @@ const SliderCase kCases[] = {
          rig.focusOther();
      },
      2.5, "2.5", 250, 2},
+    {"focus lost to another window", kContrast,
+     [](SliderRig& rig) {
+         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+         QApplication::sendEvent(rig.slider->valueEdit, &out);
+     },
+     1, "1.00", 100, 1},
     {"focus lost to a popup", kContrast,
      [](SliderRig& rig) {
          QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
@@ -342,6 +348,22 @@ TEST(OvSliderTest, DestroyingTheSliderWithTheFocusInTheBoxEmitsNothing)
     int emitted = 0;
     QObject::connect(slider, &OvSlider::sliderChanged, [&emitted] { ++emitted; });
     delete slider;
+    EXPECT_EQ(emitted, 0);
+}
+
+TEST(OvSliderTest, DestroyingTheWindowWithTheFocusInTheBoxEmitsNothing)
+{
+    auto* window = new QWidget;
+    auto* layout = new QHBoxLayout(window);
+    auto* slider = new OvSlider(window, "Contrast", "LK", 0, 4, 1, "%5.2f", false);
+    layout->addWidget(slider);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+    slider->valueEdit->setFocus();
+    int emitted = 0;
+    QObject::connect(slider, &OvSlider::sliderChanged, [&emitted] { ++emitted; });
+    delete window;
     EXPECT_EQ(emitted, 0);
 }
 
