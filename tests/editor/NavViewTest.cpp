@@ -7,7 +7,8 @@
 #include <QPixmap>
 #include <QSignalSpy>
 
-#include "support/WidgetShot.h"
+#include "support/Artifacts.h"
+#include "support/MouseEvents.h"
 #include "window/NavView.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST(NavViewTest, VisibleRegionIsARedRectangleInsideTheScaledRegion)
         EXPECT_EQ(picture.pixel(i + 30, 29), kImageColour) << i;
         EXPECT_EQ(picture.pixel(i + 30, 90), kImageColour) << i;
     }
-    saveWidgetShot(nav, "navview_visible_region.png");
+    saveScreenshot(nav, "navview_visible_region");
 }
 
 TEST(NavViewTest, RegionOfInterestIsWhiteAndTheNullRegionDrawsNothing)

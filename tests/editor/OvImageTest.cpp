@@ -10,7 +10,8 @@
 #include <limits>
 
 #include "core/SaturatingInt.h"
-#include "support/WidgetShot.h"
+#include "support/Artifacts.h"
+#include "support/MouseEvents.h"
 #include "window/ImageView.h"
 #include "window/OvImage.h"
 
@@ -249,7 +250,7 @@ TEST_F(OvImageRegion, BandIsDrawnBlackThenWhiteInSixFiveDashes)
     view->show();
     leftDrag(view.get(), {20, 20}, {{80, 60}});
     const QImage shot = view->grab().toImage();
-    saveWidgetShot(*view, "ovimage_band.png");
+    saveScreenshot(*view, "ovimage_band");
     const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
     // Along the top edge after its first corner pixel: 6 white, 5 black (the solid line below
     // the gaps), 6 white, 5 black.
@@ -360,13 +361,13 @@ TEST(ImageViewTest, HoldsThePreviewWidgetAndShowsThePhoto)
     const QImage shot = view.grab().toImage();
     EXPECT_EQ(shot.pixel(image->originX + 256, image->originY + 256), photo.pixel(256, 256));
     EXPECT_EQ(shot.pixel(5, 5), QColor(image->palette().color(QPalette::Light)).rgb());
-    EXPECT_FALSE(saveWidgetShot(view, "imageview_astronaut.png").isEmpty());
+    EXPECT_FALSE(saveScreenshot(view, "imageview_astronaut").isEmpty());
 
     image->setZoom(2.0);
     image->toolMode = OvImage::RegionTool;
     leftDrag(image, {200, 150}, {{420, 330}});
     QApplication::processEvents();
-    saveWidgetShot(view, "imageview_astronaut_zoom200_roi.png");
+    saveScreenshot(view, "imageview_astronaut_zoom200_roi");
 }
 
 TEST(ImageViewTest, UpdateRepaintsTheAreaOfTheImageRectangle)

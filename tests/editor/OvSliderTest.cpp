@@ -18,7 +18,8 @@
 #include <limits>
 #include <optional>
 
-#include "support/WidgetShot.h"
+#include "support/Artifacts.h"
+#include "support/MouseEvents.h"
 #include "window/OvSlider.h"
 
 namespace {
@@ -383,5 +384,5 @@ TEST(OvSliderTest, Screenshot)
     panel.resize(240, 220);
     panel.show();
     QApplication::processEvents();
-    EXPECT_FALSE(saveWidgetShot(panel, "ovslider_panel.png").isEmpty());
+    EXPECT_FALSE(saveScreenshot(panel, "ovslider_panel").isEmpty());
 }

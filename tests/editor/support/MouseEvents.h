@@ -1,24 +1,12 @@
-// Screenshots of widgets for people to look at (they are not compared), and synthetic mouse
-// events that carry exactly the buttons a test names.
+// Synthetic mouse events that carry exactly the buttons a test names, sent straight to a widget.
 #pragma once
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QPointingDevice>
-#include <QString>
 #include <QWidget>
 
-// Writes widget.grab() to $OV_ARTIFACT_DIR/name (the build tree's artifacts folder); returns the
-// path, or an empty text when the folder is not set or the file cannot be written.
-inline QString saveWidgetShot(QWidget& widget, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("OV_ARTIFACT_DIR");
-    if (dir.isEmpty() || !QDir().mkpath(dir))
-        return QString();
-    const QString path = dir + "/" + name;
-    return widget.grab().save(path) ? path : QString();
-}
+#include <initializer_list>
 
 // Sends one mouse event at pos (widget pixels): button is the button that changed (NoButton for
 // a move), buttons those held after the event.
