@@ -355,7 +355,7 @@ TEST(ImageViewTest, HoldsThePreviewWidgetAndShowsThePhoto)
     image->setZoom(0);
     view.show();
     QApplication::processEvents();
-    // 512 x 512 in 700 x 559: fit 559 / 512, at most 1.
+    // 512 x 512 in 700 x 560: fit 560 / 512, at most 1.
     EXPECT_DOUBLE_EQ(image->zoom, 1.0);
     EXPECT_EQ(image->originX, (700 - 512) / 2);
     const QImage shot = view.grab().toImage();
