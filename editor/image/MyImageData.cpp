@@ -38,7 +38,7 @@ int MyImageData::procImData(const piParam* params, int pixelType, int width, int
                             int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float extra)
 {
     traceAddr("OQ-MyImageData::procImData()", kBegin);
-    const EngineValues values = mapParams(*params, std::max(imageWidth(), imageHeight()));
+    const OvFilterValues values = mapParams(*params, std::max(imageWidth(), imageHeight()));
     traceAddr("OQ: procInRect()-start dllproc", kStart);
     PSFilterJob job{};
     job.type = pixelType;

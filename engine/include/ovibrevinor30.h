@@ -109,6 +109,42 @@ enum {
         float weakDetail, int32_t edgeFlags, float edgeSmoothArea, float edgeStrength, int32_t weakEdgeLevel,          \
         float smallEdgeLength, float edgeFatten
 
+/* The 18 filter values as one record, in argument order. Areas are in square pixels and lengths
+ * in pixels of the full-scale image. */
+typedef struct OvFilterValues {
+    int32_t colorSpace; /* 1: the smoothing stage works on luma and chroma; else on R, G, B */
+    float featureBoost;
+    float smoothArea;
+    float contrast;
+    float brightness;
+    float saturation;
+    float saturationBoostInv;
+    float detailStrength;
+    float detailBoostInv;
+    float detailArea;
+    float smallDetailArea;
+    float weakDetail;
+    int32_t edgeFlags; /* kind 0 ... 3, + 4 for mono edges, + 1000 for inverse colour */
+    float edgeSmoothArea;
+    float edgeStrength;
+    int32_t weakEdgeLevel;
+    float smallEdgeLength;
+    float edgeFatten;
+} OvFilterValues;
+
+/* The names of OV_FILTER_VALUES_PARAMS, to gather them into an OvFilterValues inside an export. */
+#define OV_FILTER_VALUES_NAMES                                                                                         \
+    colorSpace, featureBoost, smoothArea, contrast, brightness, saturation, saturationBoostInv, detailStrength,        \
+        detailBoostInv, detailArea, smallDetailArea, weakDetail, edgeFlags, edgeSmoothArea, edgeStrength,              \
+        weakEdgeLevel, smallEdgeLength, edgeFatten
+
+/* The fields of an OvFilterValues v as the 18 arguments of a filter export. */
+#define OV_FILTER_VALUES_ARGS(v)                                                                                       \
+    (v).colorSpace, (v).featureBoost, (v).smoothArea, (v).contrast, (v).brightness, (v).saturation,                    \
+        (v).saturationBoostInv, (v).detailStrength, (v).detailBoostInv, (v).detailArea, (v).smallDetailArea,           \
+        (v).weakDetail, (v).edgeFlags, (v).edgeSmoothArea, (v).edgeStrength, (v).weakEdgeLevel, (v).smallEdgeLength,   \
+        (v).edgeFatten
+
 typedef int32_t (*OvBrevinorRGB2Func)(PSFilterJob* job, int32_t reserved, OV_FILTER_VALUES_PARAMS);
 typedef int32_t (*OvBrevinorRGBFunc)(uint8_t* pixels, int32_t type, int32_t rowBytes, int32_t width, int32_t height,
                                      int32_t dec, AllocCallback alloc, FreeCallback free, ProgressCallback progress,
@@ -182,6 +218,7 @@ OV_STATIC_ASSERT(offsetof(PSImage, rowBytes) == 16, "PSImage.rowBytes");
 OV_STATIC_ASSERT(offsetof(PSImage, width) == 20, "PSImage.width");
 OV_STATIC_ASSERT(offsetof(PSImage, height) == 24, "PSImage.height");
 OV_STATIC_ASSERT(offsetof(PSImage, reserved) == 28, "PSImage.reserved");
+OV_STATIC_ASSERT(sizeof(OvFilterValues) == 72, "OvFilterValues size");
 OV_STATIC_ASSERT(sizeof(IccProfilePair) == 32, "IccProfilePair size");
 OV_STATIC_ASSERT(offsetof(IccProfilePair, srcProfile) == 0, "IccProfilePair.srcProfile");
 OV_STATIC_ASSERT(offsetof(IccProfilePair, srcProfileSize) == 8, "IccProfilePair.srcProfileSize");

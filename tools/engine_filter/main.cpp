@@ -121,7 +121,7 @@ int main(int argc, char** argv)
         std::copy_n(image->pixels.data() + static_cast<size_t>(y) * image->rowBytes(), image->rowBytes(),
                     src.data() + static_cast<size_t>(y) * rowBytes);
 
-    const EngineValues v = mapParams(parameters, std::max(image->width, image->height));
+    const OvFilterValues v = mapParams(parameters, std::max(image->width, image->height));
     std::printf("values:   colorSpace %d, featureBoost %g, smoothArea %g, contrast %g, brightness %g, saturation %g,\n"
                 "          saturationBoostInv %g, detailStrength %g, detailBoostInv %g, detailArea %g,\n"
                 "          smallDetailArea %g, weakDetail %g, edgeFlags %d, edgeSmoothArea %g, edgeStrength %g,\n"

@@ -28,7 +28,8 @@ const TileStages& engineTileStages() noexcept
 
 TilePipeline engineTilePipeline(TileScratch& scratch)
 {
-    return [&scratch](const PlaneSet& planes, const FilterValues& values) { runTilePipeline(planes, values, scratch); };
+    return
+        [&scratch](const PlaneSet& planes, const OvFilterValues& values) { runTilePipeline(planes, values, scratch); };
 }
 
 }  // namespace ov

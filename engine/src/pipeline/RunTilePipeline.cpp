@@ -88,7 +88,7 @@ namespace {
 
 // Which stages a tile's values switch on; every threshold compares single-precision values.
 struct StagePlan {
-    explicit StagePlan(const FilterValues& v)
+    explicit StagePlan(const OvFilterValues& v)
         : flags(decodeEdgeFlags(v.edgeFlags)), edges(runsStage(v.edgeStrength)), details(runsStage(v.detailStrength)),
           paintWhite(v.brightness > kPaintThreshold), paintBlack(v.brightness < -kPaintThreshold),
           smoothing(!paintWhite && !paintBlack && (v.smoothArea >= 1.0f || runsStage(v.featureBoost))),
@@ -102,9 +102,10 @@ struct StagePlan {
 // The stage work that does not depend on the rest: smoothing the base's three planes, turning
 // the luminance into details, turning the three copies into edge maps; in the order in which a
 // failure is reported. Run one after the other, they share one working memory.
-std::vector<std::function<void()>> independentWork(const StagePlan& plan, const PlaneSet& planes, const FilterValues& v,
-                                                   GIMG<float>* luminance, const OwnedPlanes& edgeMaps,
-                                                   TileScratch& scratch, const TileStages& stages)
+std::vector<std::function<void()>> independentWork(const StagePlan& plan, const PlaneSet& planes,
+                                                   const OvFilterValues& v, GIMG<float>* luminance,
+                                                   const OwnedPlanes& edgeMaps, TileScratch& scratch,
+                                                   const TileStages& stages)
 {
     const bool shared = parallelLoopsRunSerially();
     std::vector<std::function<void()>> work;
@@ -132,7 +133,7 @@ std::vector<std::function<void()>> independentWork(const StagePlan& plan, const 
 
 }  // namespace
 
-int32_t runTilePipeline(const PlaneSet& planes, const FilterValues& v, TileScratch& scratch, const TileStages& stages)
+int32_t runTilePipeline(const PlaneSet& planes, const OvFilterValues& v, TileScratch& scratch, const TileStages& stages)
 {
     const StagePlan plan(v);
 

@@ -26,7 +26,7 @@ namespace ov {
 // other and run as one parallel loop of up to seven tasks (three planes, the luminance, three
 // copies); the result does not depend on the number of threads. A failure comes out after the
 // loop, the base's first, then the details', then the edges'. Returns 1.
-int32_t runTilePipeline(const PlaneSet& planes, const FilterValues& values, TileScratch& scratch,
+int32_t runTilePipeline(const PlaneSet& planes, const OvFilterValues& values, TileScratch& scratch,
                         const TileStages& stages = engineTileStages());
 
 // runTilePipeline with the engine's stages as a TilePipeline, working in `scratch` (which must

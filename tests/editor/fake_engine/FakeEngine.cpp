@@ -62,10 +62,7 @@ OV_EXPORT int32_t setDebugTrace(void) { return 0; }
 OV_EXPORT int32_t ovBrevinorRGB2(PSFilterJob* job, int32_t reserved, OV_FILTER_VALUES_PARAMS)
 {
     FakeEngineState& s = state();
-    const EngineValues values{colorSpace,      featureBoost,       smoothArea,     contrast,       brightness,
-                              saturation,      saturationBoostInv, detailStrength, detailBoostInv, detailArea,
-                              smallDetailArea, weakDetail,         edgeFlags,      edgeSmoothArea, edgeStrength,
-                              weakEdgeLevel,   smallEdgeLength,    edgeFatten};
+    const OvFilterValues values{OV_FILTER_VALUES_NAMES};
     s.filterCalls.push_back({*job, reserved, values, s.filterResult});
     const std::int32_t result = s.filterResult;
     if (job->width <= 0 || job->height <= 0 || job->dec < 1)

@@ -150,9 +150,9 @@ struct Values {
     float detailStrength, edgeStrength;
     int32_t edgeFlags = 0;
 
-    FilterValues filterValues() const
+    OvFilterValues filterValues() const
     {
-        FilterValues v{};
+        OvFilterValues v{};
         v.brightness = brightness;
         v.smoothArea = smoothArea;
         v.featureBoost = featureBoost;

@@ -61,7 +61,7 @@ void forEachSample(const PlaneSet& planes, F f)
 }
 
 // The steps one by one, each stage through its own entry.
-void referencePipeline(const PlaneSet& planes, const FilterValues& v)
+void referencePipeline(const PlaneSet& planes, const OvFilterValues& v)
 {
     const EdgeFlags flags = decodeEdgeFlags(v.edgeFlags);
     OwnedPlanes edges;
@@ -113,7 +113,7 @@ void referencePipeline(const PlaneSet& planes, const FilterValues& v)
 
 struct Case {
     std::string name;
-    FilterValues values;
+    OvFilterValues values;
 };
 
 const Case kCases[] = {
