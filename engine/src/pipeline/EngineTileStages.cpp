@@ -14,14 +14,7 @@ namespace ov {
 const TileStages& engineTileStages() noexcept
 {
     static constexpr TileStages stages = {
-        twistToLumaChroma,
-        twistToRgb,
-        smoothPlane,
-        adjustColour,
-        computeLuminance,
-        static_cast<int (*)(const ScaleSteps&, GIMG<float>&, int32_t, float, int32_t, float, float,
-                            AreaFilterScratch&)>(extractDetails),
-        edgePlane,
+        twistToLumaChroma, twistToRgb, smoothPlane, adjustColour, computeLuminance, extractDetails, edgePlane,
     };
     return stages;
 }

@@ -405,7 +405,7 @@ TEST(TiledFilter, FailuresBecomeResultsAndReleaseEverything)
     } const cases[] = {
         {"code 109 in plane 2 of a parallel loop",
          [](const PlaneSet&, const OvFilterValues&) {
-             parallelForPlanes([](int plane) {
+             parallelFor(kPlaneCount, [](int plane) {
                  if (plane == 2)
                      throw EngineError{kAreaFilterFailed};
              });
@@ -413,7 +413,7 @@ TEST(TiledFilter, FailuresBecomeResultsAndReleaseEverything)
          OV_RESULT_AREA_FILTER_FAILED},
         {"codes 108 and 109 in planes 1 and 2: the lower plane's",
          [](const PlaneSet&, const OvFilterValues&) {
-             parallelForPlanes([](int plane) {
+             parallelFor(kPlaneCount, [](int plane) {
                  if (plane == 2)
                      throw EngineError{kAreaFilterFailed};
                  if (plane == 1)
