@@ -4,8 +4,10 @@
 
 #include "BenchPlanes.h"
 
+#include "FilterJob.h"
 #include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
+#include "ovbridge/RunRecord.h"
 #include "tiledfilter/EngineTiledFilter.h"
 
 #include <benchmark/benchmark.h>
@@ -30,8 +32,8 @@ OvFilterValues defaultValues() { return mapParams(ov::defaultParams(), kWholeIma
 struct HostPhoto {
     HostPhoto(int type, int width, int height) : type(type), width(width), height(height)
     {
-        const int sampleBytes = type == PS_RGB16 ? 2 : 1;
-        rowBytes = (width * 3 * sampleBytes) / 16 * 16 + 16;
+        const int sampleBytes = psBytesPerPixel(type) / 3;
+        rowBytes = int(rowBytesFor(width, psBytesPerPixel(type)));
         src.assign(size_t(rowBytes) * height, 0);
         dst.assign(size_t(rowBytes) * height, 0);
         const RgbImage photo = samplePhoto(width, height);
@@ -49,16 +51,7 @@ struct HostPhoto {
     }
     PSFilterJob job(int dec)
     {
-        PSFilterJob j{};
-        j.type = type;
-        j.src = src.data();
-        j.srcRowBytes = rowBytes;
-        j.dst = dst.data();
-        j.dstRowBytes = rowBytes;
-        j.width = width;
-        j.height = height;
-        j.dec = dec;
-        return j;
+        return filterJob({type, width, height, dec}, {src.data(), rowBytes}, {dst.data(), rowBytes});
     }
 
     int type, width, height, rowBytes;

@@ -36,6 +36,27 @@ enum {
     PS_GRAY16 = 8  /* one grey sample: 2 bytes per pixel */
 };
 
+/* Bytes per pixel: 3, 6, 4, 8, 1, 2 for codes 1, 3, 5, 6, 7, 8; 0 for every other code. */
+static inline int32_t psBytesPerPixel(int32_t type)
+{
+    switch (type) {
+    case PS_RGB8:
+        return 3;
+    case PS_RGB16:
+        return 6;
+    case PS_XRGB8:
+        return 4;
+    case PS_XRGB16:
+        return 8;
+    case PS_GRAY8:
+        return 1;
+    case PS_GRAY16:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 /* ---- Callbacks ----------------------------------------------------------------------------
  * All three are called only on the thread that called the export. */
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "FilterJob.h"
 #include "frame/ExportBoundary.h"
 #include "frame/FilterJobValidation.h"
 #include "pixels/PixelType.h"
@@ -103,13 +104,8 @@ int32_t filterInTiles(const SinglePassCall& call, const OvFilterValues& values, 
 
 bool isUsableSinglePassCall(const SinglePassCall& call) noexcept
 {
-    PSFilterJob job{};
-    job.type = call.type;
-    job.src = job.dst = call.pixels;
-    job.srcRowBytes = job.dstRowBytes = call.rowBytes;
-    job.width = call.width;
-    job.height = call.height;
-    job.dec = call.dec;
+    const PSFilterJob job = filterJob({call.type, call.width, call.height, call.dec}, {call.pixels, call.rowBytes},
+                                      {call.pixels, call.rowBytes});
     if (!isUsableFilterJob(&job))
         return false;
     return !loadsPlanes(call.type) ||
