@@ -83,14 +83,15 @@ std::uint64_t objectSize(const bip::shared_memory_object& object)
     return object.get_size(size) && size > 0 ? std::uint64_t(size) : 0;
 }
 
-}  // namespace
-
+// Bytes of a data object: count elements and the guard bytes; empty on overflow.
 std::optional<std::uint64_t> dataObjectBytes(std::uint64_t count, std::size_t elementSize)
 {
     if (elementSize != 0 && count > (std::numeric_limits<std::uint64_t>::max() - kGuardByteCount) / elementSize)
         return std::nullopt;
     return count * elementSize + kGuardByteCount;
 }
+
+}  // namespace
 
 #ifndef OV_BRIDGE_EDITOR
 

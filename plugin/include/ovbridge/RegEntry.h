@@ -1,29 +1,28 @@
-// One cached value of a CRegistry key. Setters write the value back to the key
-// (unless the key is loading, the entry has no name or the key cannot be reached).
+// One cached value of a CRegistry key. The setters set the cached value as the key's
+// Refresh reads it from the registry.
 // CRegEntry and its upper-case operations follow the host's names for the registry class.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class CRegistry;
 
 class CRegEntry {
 public:
     static constexpr std::size_t kTextCapacity = 2048;  // text buffer, terminating NUL included
 
-    CRegEntry(CRegistry* owner, std::string_view valueName);
+    explicit CRegEntry(std::string_view valueName);
     virtual ~CRegEntry();
     CRegEntry(const CRegEntry&) = delete;
     CRegEntry& operator=(const CRegEntry&) = delete;
 
+    // The text, cut to kTextCapacity - 1 characters.
     void SetString(const char* text);
     void SetDword(std::uint32_t value);
+    // Does nothing for 0 bytes.
     void SetBinary(const std::uint8_t* bytes, std::size_t count);
     // A block of NUL-terminated strings ended by one more NUL, count bytes long.
     void SetMultiString(const char* block, std::size_t count);
@@ -41,15 +40,10 @@ public:
 
 private:
     char* textBuffer();
-    // The owner's key can be used for access (reopened with kKeepClosed).
-    bool keyReachable(std::uint32_t access);
-    void writeBack(std::uint32_t type, std::span<const std::uint8_t> data);
-    void refreshBeforeRead();
     void writeMultiString(char* buffer, std::size_t capacity) const;
 
     std::string valueName_;
     std::uint32_t valueType_ = 0;
-    CRegistry* owner_;
     std::uint32_t dwordValue_ = 0;
     std::unique_ptr<char[]> textBuffer_;
     std::vector<std::uint8_t> binaryValue_;

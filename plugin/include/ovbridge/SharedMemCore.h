@@ -66,9 +66,6 @@ private:
     std::optional<boost::interprocess::mapped_region> dataRegion_;
 };
 
-// Bytes of a data object: count elements and the guard bytes; empty on overflow.
-std::optional<std::uint64_t> dataObjectBytes(std::uint64_t count, std::size_t elementSize);
-
 #ifndef OV_BRIDGE_EDITOR
 // Reserves the space of a new object (posix_fallocate's contract: 0 or an errno).
 // Replaceable so that tests can make the system run out of shared memory.
