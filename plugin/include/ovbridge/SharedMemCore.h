@@ -52,6 +52,14 @@ public:
     const std::string& infoObjectName() const { return infoName_; }
 
 private:
+#ifndef OV_BRIDGE_EDITOR
+    // The phases of creating: the two objects, their sizes, their mappings with the data
+    // object's guard bytes, and the header.
+    void createObjects();
+    void sizeObjects(std::uint64_t count, std::size_t elementSize);
+    void mapCreatedObjects(std::uint64_t elementBytes);
+    void initialiseHeader(std::uint64_t count);
+#endif
     void removeNames() const;
     void unmapAndClose();
 
