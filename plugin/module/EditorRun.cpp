@@ -61,8 +61,9 @@ private:
     const char* bytes_;
 };
 
-// One run, steps 2 to 11 of Start. Every segment it created is destroyed with it, and
-// the editor's launch record with them.
+// One run of the editor, from creating the segments to taking the result back or
+// reporting why there is none. Every segment it created is destroyed with it, and the
+// editor's launch record with them.
 class EditorRun {
 public:
     explicit EditorRun(bool showUI) : run_(ShmRunQualifier::newRun()), showUI_(showUI) {}
