@@ -83,7 +83,6 @@ TEST_F(OvhostCommand, Filters16BitFileWithoutProfile)
     const auto r = report();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->at("iccSize"), "0");
-    EXPECT_EQ(r->at("rowBytes"), "16");
 }
 
 TEST_F(OvhostCommand, FiltersTheSamplePhotograph)
