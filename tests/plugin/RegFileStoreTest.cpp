@@ -8,7 +8,7 @@
 #include "ovbridge/RegFileStore.h"
 #include "ovbridge/RegKey.h"
 #include "ovbridge/RegTextFormat.h"
-#include "ovbridge/Registry.h"
+#include "ovbridge/CRegistry.h"
 #include "ovbridge/RegistryKeys.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RegMemoryStore.h"
-#include "ovbridge/Registry.h"
+#include "ovbridge/CRegistry.h"
 #include "ovbridge/RegistryKeys.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ovbridge/RegEntry.h"
+#include "ovbridge/CRegEntry.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "ovbridge/Registry.h"
+#include "ovbridge/CRegistry.h"
 
 #include <algorithm>
 #include <cstring>
