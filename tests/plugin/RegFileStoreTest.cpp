@@ -5,10 +5,10 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "ovbridge/CRegistry.h"
 #include "ovbridge/RegFileStore.h"
 #include "ovbridge/RegKey.h"
 #include "ovbridge/RegTextFormat.h"
-#include "ovbridge/CRegistry.h"
 #include "ovbridge/RegistryKeys.h"
 
 namespace {
