@@ -346,7 +346,8 @@ TEST_F(UpdateManagerTest, FirstRunThatOutlastsTheWaitIsLeftRunning)
 
     // The first run ends on its own after the wait (it was not killed); no second run follows.
     ASSERT_TRUE(QTest::qWaitFor([&] { return readLines(runLog).size() >= 1; }, 5000));
-    QTest::qWait(100);
+    // (the wait also lets the finished process object be deleted)
+    QTest::qWait(200);
     EXPECT_EQ(readLines(runLog), QStringList{"run 4:/s MODIFY=FALSE REMOVE=TRUE UNINSTALL=YES"});
     EXPECT_EQ(window.cancels, 0);
 }
@@ -426,7 +427,7 @@ TEST_F(UpdateManagerTest, FailedDownloadsInstallNothing)
     server.setRoute("/setup2.sh", {200, installer, {}, HttpRoute::Delivery::Whole});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        server.setRoute(kDescriptionPath, {200, description("3.1", installerUrl(), sha256Hex(installer))});
+        server.setRoute(kDescriptionPath, HttpRoute::ok(description("3.1", installerUrl(), sha256Hex(installer))));
         server.setRoute(kInstallerPath, row.route);
         prompts.boxes.clear();
         prompts.answers = {UpdateButton::Yes, UpdateButton::Install};
@@ -447,7 +448,7 @@ TEST_F(UpdateManagerTest, FailedDownloadsInstallNothing)
 
 TEST_F(UpdateManagerTest, SlowDownloadShowsProgressAndEndsWell)
 {
-    server.setRoute(kDescriptionPath, {200, description("3.1", installerUrl())});
+    server.setRoute(kDescriptionPath, HttpRoute::ok(description("3.1", installerUrl())));
     server.setRoute(kInstallerPath, {200, installer, {}, HttpRoute::Delivery::Slow});
     prompts.answers = {UpdateButton::Yes, UpdateButton::Cancel};
     auto manager = makeManager(server);
@@ -471,7 +472,7 @@ protected:
     // Starts a download that the server never completes; the progress dialog is shown.
     void startHeldDownload()
     {
-        server.setRoute(kDescriptionPath, {200, description("3.1", installerUrl(), sha256Hex(installer))});
+        server.setRoute(kDescriptionPath, HttpRoute::ok(description("3.1", installerUrl(), sha256Hex(installer))));
         server.setRoute(kInstallerPath, {200, QByteArray(4000, 'x'), {}, HttpRoute::Delivery::Hold});
         prompts.answers = {UpdateButton::Yes};
         manager = makeManager(server);
@@ -531,7 +532,7 @@ TEST_F(HeldDownloadTest, ProgressInPercentOrABusyBar)
 
 TEST_F(UpdateManagerTest, InstallerAnnouncedAboveOneGibibyteFails)
 {
-    server.setRoute(kDescriptionPath, {200, description("3.1", installerUrl(), sha256Hex(installer))});
+    server.setRoute(kDescriptionPath, HttpRoute::ok(description("3.1", installerUrl(), sha256Hex(installer))));
     // The announced length is what counts: the body itself never comes.
     server.setRoute(kInstallerPath, {200, installer, "Content-Length: 1073741825\r\n", HttpRoute::Delivery::NoLength});
     prompts.answers = {UpdateButton::Yes};
@@ -609,8 +610,8 @@ protected:
 TEST_F(HttpsUpdateTest, TrustedCertificateDownloadsOverHttps)
 {
     secure->setRoute(kDescriptionPath,
-                     {200, description("3.1", secure->url(kInstallerPath).toString(), sha256Hex(installer))});
-    secure->setRoute(kInstallerPath, {200, installer});
+                     HttpRoute::ok(description("3.1", secure->url(kInstallerPath).toString(), sha256Hex(installer))));
+    secure->setRoute(kInstallerPath, HttpRoute::ok(installer));
     prompts.answers = {UpdateButton::Yes, UpdateButton::Save};
     prompts.saveAs = work.filePath("saved.sh");
     auto manager = makeManager(*secure, trust);
@@ -622,7 +623,7 @@ TEST_F(HttpsUpdateTest, TrustedCertificateDownloadsOverHttps)
 TEST_F(HttpsUpdateTest, PlainHttpLinkIsRefusedOutsideTests)
 {
     // The installer lies on a plain http server on 127.0.0.1; the editor's policy refuses it.
-    secure->setRoute(kDescriptionPath, {200, description("3.1", installerUrl(), sha256Hex(installer))});
+    secure->setRoute(kDescriptionPath, HttpRoute::ok(description("3.1", installerUrl(), sha256Hex(installer))));
     prompts.answers = {UpdateButton::Yes};
     auto manager = makeManager(*secure, trust);
     checkByUser(*manager, 1);
@@ -633,7 +634,7 @@ TEST_F(HttpsUpdateTest, PlainHttpLinkIsRefusedOutsideTests)
 
 TEST_F(HttpsUpdateTest, UntrustedCertificateFailsTheCheck)
 {
-    secure->setRoute(kDescriptionPath, {200, description("3.1")});
+    secure->setRoute(kDescriptionPath, HttpRoute::ok(description("3.1")));
     auto manager = makeManager(*secure, {});
     checkByUser(*manager, 1);
     EXPECT_EQ(prompts.texts(), std::vector<QString>{"Check For Update failed"});

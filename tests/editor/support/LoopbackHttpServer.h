@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTcpServer;
 class QTcpSocket;
@@ -29,6 +30,9 @@ struct HttpRoute {
     QByteArray body;
     QByteArray extraHeaders;  // whole lines, each ending in "\r\n"
     Delivery delivery = Delivery::Whole;
+
+    // A whole 200 answer with this body.
+    static HttpRoute ok(QByteArray body) { return {200, std::move(body), {}, Delivery::Whole}; }
 };
 
 // A certificate and its key, made with openssl for 127.0.0.1 (CN and subjectAltName).
