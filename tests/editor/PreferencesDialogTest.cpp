@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/EditorSettings.h"
+#include "support/Artifacts.h"
 #include "window/OvPreferencesDialog.h"
 
 namespace {
@@ -56,11 +57,15 @@ TEST_F(PreferencesDialogTest, BoxesShowCheckedOnlyForOneOrNothingStored)
             EXPECT_EQ(dialog.autoUpdateBox()->isChecked(), autoUpdateChecked) << autoUpdate.value_or(-1);
         }
     }
+    store(kEnableTooltipKey, std::nullopt);
+    store(kEnableAutoUpdateKey, std::nullopt);
     OvPreferencesDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "Preferences");
     EXPECT_EQ(dialog.tooltipBox()->text(), "Enable Tooltips");
     EXPECT_EQ(dialog.autoUpdateBox()->text(), "Enable Auto-Update");
     EXPECT_TRUE(dialog.isModal());
+    dialog.show();
+    saveScreenshot(dialog, "preferences_dialog");
 }
 
 TEST_F(PreferencesDialogTest, OkWritesBothStates)

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "core/EditorSettings.h"
+#include "support/Artifacts.h"
 #include "support/FakeUpdateHost.h"
 #include "support/LoopbackHttpServer.h"
 #include "update/OvUpdateManager.h"
@@ -460,6 +461,7 @@ TEST_F(UpdateManagerTest, SlowDownloadShowsProgressAndEndsWell)
     EXPECT_EQ(dialog->labelText(), "Downloading setup.sh ...");
     EXPECT_EQ(dialog->size(), QSize(400, 80));
     EXPECT_TRUE(manager->downloadInProgress());
+    saveScreenshot(*dialog, "update_download_progress");
 
     ASSERT_TRUE(waitForReplies(2));
     EXPECT_EQ(prompts.texts(), (std::vector<QString>{"Updates available.", "Download completed"}));
