@@ -48,7 +48,8 @@ std::unique_ptr<QMessageBox> makeBox(const QString& text, const QString& informa
         box->setDetailedText(detailedText);
     box->setTextFormat(Qt::PlainText);
     // The format of the main text does not reach the informative text's label.
-    for (QLabel* label : box->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    for (QLabel* label : box->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     return box;
 }
 
@@ -61,7 +62,7 @@ void writeToStandardError(const QString& text)
 }  // namespace
 
 OvUpdateManager::OvUpdateManager(UpdateHost* mainWindow, UpdateManagerOptions options)
-    : mainWindow_(mainWindow), options_(std::move(options)), currentVersion_(kCurrentVersion),
+    : mainWindow(mainWindow), options_(std::move(options)), currentVersion_(kCurrentVersion),
       checkManager_(new QNetworkAccessManager(this)), downloadManager_(new QNetworkAccessManager(this))
 {
     connect(checkManager_, &QNetworkAccessManager::finished, this, &OvUpdateManager::autoUpd_Parse);
@@ -78,7 +79,7 @@ OvUpdateManager::~OvUpdateManager()
 
 void OvUpdateManager::autoUpd_Check(bool automatic)
 {
-    if (mainWindow_->closingStarted())
+    if (mainWindow->closingStarted())
         return;
     if (automatic) {
         QSettings settings(kSettingsOrganization, kSettingsApplication);
@@ -100,8 +101,8 @@ void OvUpdateManager::autoUpd_Check(bool automatic)
         return;
     }
     sendCheck(true);
-    mainWindow_->setProgressText(tr("Checking for updates ..."));
-    mainWindow_->showProgress(10, 100);
+    mainWindow->setProgressText(tr("Checking for updates ..."));
+    mainWindow->showProgress(10, 100);
 }
 
 void OvUpdateManager::sendCheck(bool interactive)
@@ -127,7 +128,7 @@ void OvUpdateManager::autoUpd_Parse(QNetworkReply* updXml)
     // Only a check the user asked for started a progress run; an automatic one must not end
     // someone else's.
     if (interactive)
-        mainWindow_->showProgress(100, 100);
+        mainWindow->showProgress(100, 100);
 
     if (!failure.isEmpty()) {
         if (interactive)
@@ -187,7 +188,7 @@ void OvUpdateManager::offerUpdate(const QString& installerUrl, const std::option
 
 void OvUpdateManager::startDownload(const QString& installerUrl, const std::optional<QString>& sha256)
 {
-    if (mainWindow_->closingStarted())
+    if (mainWindow->closingStarted())
         return;
     const QUrl url(installerUrl);
     // Nothing is fetched from an address other than https, nor without a usable digest.
@@ -331,7 +332,7 @@ void OvUpdateManager::offerDownloaded(const QString& fileName, const QByteArray&
 void OvUpdateManager::saveInstaller(const QString& fileName, const QByteArray& bytes)
 {
     const QString proposed = QDir::homePath() + QDir::separator() + "Desktop" + QDir::separator() + fileName;
-    const QString path = options_.prompter.askSaveFileName(mainWindow_->dialogParent(), proposed);
+    const QString path = options_.prompter.askSaveFileName(mainWindow->dialogParent(), proposed);
     if (path.isEmpty())
         return;
     writeWholeFile(path, bytes);
@@ -339,7 +340,7 @@ void OvUpdateManager::saveInstaller(const QString& fileName, const QByteArray& b
 
 void OvUpdateManager::runInstaller(const QString& fileName, const QByteArray& bytes)
 {
-    if (mainWindow_->closingStarted())
+    if (mainWindow->closingStarted())
         return;
     const QString folder = makePrivateFolder(options_.tempRoot);
     if (folder.isEmpty()) {
@@ -367,14 +368,14 @@ void OvUpdateManager::runInstaller(const QString& fileName, const QByteArray& by
     // The second run installs the new version and outlives the editor.
     if (!QProcess::startDetached(installerTempPath_, {}, folder))
         return;
-    mainWindow_->cancelClicked();
+    mainWindow->cancelClicked();
 }
 
 void OvUpdateManager::whenIdle(std::function<void()> action)
 {
-    if (mainWindow_->closingStarted())
+    if (mainWindow->closingStarted())
         return;
-    if (mainWindow_->progressActive()) {
+    if (mainWindow->progressActive()) {
         QTimer::singleShot(options_.boxRetryMs, this,
                            [this, action = std::move(action)]() mutable { whenIdle(std::move(action)); });
         return;
@@ -384,7 +385,7 @@ void OvUpdateManager::whenIdle(std::function<void()> action)
 
 UpdateButton OvUpdateManager::runBox(QMessageBox& box)
 {
-    if (mainWindow_->closingStarted())
+    if (mainWindow->closingStarted())
         return UpdateButton::Cancel;
     return options_.prompter.runBox(box);
 }

@@ -62,6 +62,9 @@ public:
     // Where the last installer was written.
     const QString& installerTempPath() const { return installerTempPath_; }
 
+    // The main window, given to the constructor.
+    UpdateHost* const mainWindow;
+
 public slots:
     void autoUpd_Parse(QNetworkReply* updXml);
     void autoUpd_downloadFinished(QNetworkReply* reply);
@@ -86,7 +89,6 @@ private:
     void showAlreadyStarted();
     void showDownloadFailed(const QString& reason);
 
-    UpdateHost* mainWindow_;
     UpdateManagerOptions options_;
     QString currentVersion_;
     QString latestVersion_;
