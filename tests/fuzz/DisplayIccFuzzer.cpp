@@ -13,6 +13,7 @@
 //   - with both profile pointers null the result is exactly PSImage2QImage's.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -119,6 +120,14 @@ ExactBlock destination(const Layout& l)
 }
 
 }  // namespace
+
+// Idle OpenMP workers sleep at once instead of spinning: the runs are short and the machine is
+// shared with other fuzzers and builds.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("KMP_BLOCKTIME", "0", 0);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

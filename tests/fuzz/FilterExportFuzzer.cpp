@@ -177,11 +177,12 @@ piParam fuzzedParams(FuzzedDataProvider& in)
     return p;
 }
 
-// The fattening costs the square of its radius per pixel; lengths beyond kMaxFatten (radius 30)
-// are folded back below it so that a run stays cheap. Not-a-number stays as it is.
-float cheapFatten(float edgeFatten)
+// The fattening costs the square of its radius per pixel: lengths beyond kMaxFatten (radius 30;
+// radius 4 for the sizes of several tiles) are folded back below it so that a run stays cheap.
+// Not-a-number stays as it is.
+float cheapFatten(float edgeFatten, bool large)
 {
-    constexpr float kMaxFatten = 20.0f;
+    const float kMaxFatten = large ? 3.0f : 20.0f;
     if (std::isinf(edgeFatten))
         return std::copysign(kMaxFatten, edgeFatten);
     return std::fabs(edgeFatten) > kMaxFatten ? std::fmod(edgeFatten, kMaxFatten) : edgeFatten;
@@ -218,7 +219,7 @@ Job fuzzedJob(FuzzedDataProvider& in)
         const int lmax = std::max(job.width, job.height) * job.dec;
         job.values = mapParams(fuzzedParams(in), lmax);
     }
-    job.values.edgeFatten = cheapFatten(job.values.edgeFatten);
+    job.values.edgeFatten = cheapFatten(job.values.edgeFatten, job.width * job.height > 64 * 64);
     return job;
 }
 
@@ -321,6 +322,14 @@ std::string describe(const Job& job)
 }
 
 }  // namespace
+
+// Idle OpenMP workers sleep at once instead of spinning: the runs are short and the machine is
+// shared with other fuzzers and builds.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("KMP_BLOCKTIME", "0", 0);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,7 +5,8 @@
 //   - every byte of the rows, the spare bytes and the profile can be read;
 //   - 16-bit samples are never above 32768;
 //   - saving the rows in the same format and loading the result gives the same pixels and the
-//     same profile.
+//     same profile;
+//   - releasing an image clears its description, and a second release is refused.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -97,6 +98,19 @@ bool sameProfile(const ImageIODesc& a, const ImageIODesc& b)
     return a.iccSize == b.iccSize && (a.iccSize == 0 || std::memcmp(a.icc, b.icc, a.iccSize) == 0);
 }
 
+// Gives the image back; its description is then all zero and no longer names an image.
+void release(ImageIODesc& d)
+{
+#ifdef OV_FUZZ_IMAGE_RELEASE
+    OV_FUZZ_CHECK(ovImageRelease(&d) == OV_IMAGEIO_OK);
+    const ImageIODesc zero{};
+    OV_FUZZ_CHECK(std::memcmp(&d, &zero, sizeof d) == 0);
+    OV_FUZZ_CHECK(ovImageRelease(&d) == OV_IMAGEIO_ERR_ARGUMENT);
+#else
+    (void)d;
+#endif
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -122,5 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkDescription(reloaded);
     OV_FUZZ_CHECK(samePixels(loaded, reloaded));
     OV_FUZZ_CHECK(sameProfile(loaded, reloaded));
+    release(reloaded);
+    release(loaded);
     return 0;
 }
