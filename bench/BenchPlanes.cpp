@@ -36,7 +36,7 @@ RgbImage resized(const RgbImage& src, int width, int height)
     return dst;
 }
 
-} // namespace
+}  // namespace
 
 RgbImage samplePhoto(int width, int height)
 {
@@ -81,4 +81,4 @@ BytePlane blockyPlane(int width, int height, unsigned seed)
     return plane;
 }
 
-} // namespace ov::bench
+}  // namespace ov::bench

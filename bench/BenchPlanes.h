@@ -29,4 +29,4 @@ BytePlane noisePlane(int width, int height, unsigned seed);
 // Flat 16 x 16 blocks of random levels.
 BytePlane blockyPlane(int width, int height, unsigned seed);
 
-} // namespace ov::bench
+}  // namespace ov::bench

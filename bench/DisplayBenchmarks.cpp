@@ -62,8 +62,7 @@ struct HostPixels {
     std::vector<uint8_t> bytes;
 };
 
-void displayConversion(benchmark::State& state, int32_t type, int32_t width, int32_t height, float scale,
-                       bool managed)
+void displayConversion(benchmark::State& state, int32_t type, int32_t width, int32_t height, float scale, bool managed)
 {
     const HostPixels image(type, width, height);
     const ProfilePair profiles;
@@ -79,9 +78,8 @@ void displayConversion(benchmark::State& state, int32_t type, int32_t width, int
             state.SkipWithError("conversion failed");
         benchmark::DoNotOptimize(dst.data());
     }
-    state.counters["per_pixel"] =
-        benchmark::Counter(double(dstWidth) * dstHeight,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_pixel"] = benchmark::Counter(
+        double(dstWidth) * dstHeight, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(displayConversion, plain8_1000x800, PS_RGB8, 1000, 800, 1.0f, false)->UseRealTime();

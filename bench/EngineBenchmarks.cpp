@@ -30,17 +30,20 @@ const BytePlane& tilePlane(PlaneKind kind)
     static const BytePlane noise = noisePlane(kTileWidth, kTileHeight, 7);
     static const BytePlane blocky = blockyPlane(kTileWidth, kTileHeight, 7);
     switch (kind) {
-    case PlaneKind::Photo: return photo;
-    case PlaneKind::Noise: return noise;
-    case PlaneKind::Blocky: return blocky;
+    case PlaneKind::Photo:
+        return photo;
+    case PlaneKind::Noise:
+        return noise;
+    case PlaneKind::Blocky:
+        return blocky;
     }
     return photo;
 }
 
 void reportPerPixel(benchmark::State& state, double pixelsPerIteration)
 {
-    state.counters["per_pixel"] = benchmark::Counter(
-        pixelsPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_pixel"] = benchmark::Counter(pixelsPerIteration, benchmark::Counter::kIsIterationInvariantRate |
+                                                                             benchmark::Counter::kInvert);
 }
 
 // One area filter call with its scratch memory reused from the call before, as inside a stage.
@@ -192,9 +195,21 @@ void greyDilateOnTile(benchmark::State& state)
     reportPerPixel(state, double(source.width) * source.height);
 }
 
-BENCHMARK_CAPTURE(areaFilterOnTile, photo, PlaneKind::Photo)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(areaFilterOnTile, noise, PlaneKind::Noise)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(areaFilterOnTile, blocky, PlaneKind::Blocky)->Arg(16)->Arg(256)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(areaFilterOnTile, photo, PlaneKind::Photo)
+    ->Arg(16)
+    ->Arg(256)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(areaFilterOnTile, noise, PlaneKind::Noise)
+    ->Arg(16)
+    ->Arg(256)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(areaFilterOnTile, blocky, PlaneKind::Blocky)
+    ->Arg(16)
+    ->Arg(256)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(areaFilterOnTileFreshMemory, photo, PlaneKind::Photo)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(smoothPlanesOnTile, fresh, false)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(smoothPlanesOnTile, reused, true)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -202,10 +217,16 @@ BENCHMARK(greyDilateOnTile)->Arg(1)->Arg(3)->Arg(15)->Unit(benchmark::kMilliseco
 BENCHMARK(adjustColourOnTile)->Unit(benchmark::kMillisecond);
 BENCHMARK(extractDetailsOnTile)->Unit(benchmark::kMillisecond);
 BENCHMARK(findEdgesOnTile)
-    ->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({3, 0})->Args({0, 2})->Args({0, 10})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({0, 2})
+    ->Args({0, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-} // namespace
-} // namespace ov::bench
+}  // namespace
+}  // namespace ov::bench
 
 BENCHMARK_MAIN();

@@ -29,24 +29,24 @@ namespace {
 //   DINV x 1000 + DMD = 0; weakEdgeLevel trunc(10). The rest are the parameters themselves.
 // So the defaults run the colour stage only (no smoothing, details or edges).
 constexpr FilterValues kDefaultValues{
-    0,             // colorSpace: SCS
-    0.0f,          // featureBoost: FTBT
-    0.0f,          // smoothArea
-    1.0f,          // contrast: LK
-    0.0f,          // brightness: LB
-    1.0f,          // saturation: SAT
-    1.0f,          // saturationBoostInv: 1 / STBT
-    0.0f,          // detailStrength: DTK
-    1.0f,          // detailBoostInv: 1 / DTBT
-    0x1.d7dbf6p+9f,  // detailArea: 943.718445
-    0.0f,          // smallDetailArea
-    0.1f,          // weakDetail: DTTH
-    0,             // edgeFlags
+    0,                // colorSpace: SCS
+    0.0f,             // featureBoost: FTBT
+    0.0f,             // smoothArea
+    1.0f,             // contrast: LK
+    0.0f,             // brightness: LB
+    1.0f,             // saturation: SAT
+    1.0f,             // saturationBoostInv: 1 / STBT
+    0.0f,             // detailStrength: DTK
+    1.0f,             // detailBoostInv: 1 / DTBT
+    0x1.d7dbf6p+9f,   // detailArea: 943.718445
+    0.0f,             // smallDetailArea
+    0.1f,             // weakDetail: DTTH
+    0,                // edgeFlags
     0x1.27cac4p+11f,  // edgeSmoothArea: 2366.33643
-    0.0f,          // edgeStrength: DK
-    10,            // weakEdgeLevel: DT
-    0x1.333334p+7f,  // smallEdgeLength: 153.600006
-    0.0f,          // edgeFatten: EFTN
+    0.0f,             // edgeStrength: DK
+    10,               // weakEdgeLevel: DT
+    0x1.333334p+7f,   // smallEdgeLength: 153.600006
+    0.0f,             // edgeFatten: EFTN
 };
 
 // The photograph resized to width x height, as host rows of pixel type 1 or 3 (8-bit samples
@@ -107,10 +107,10 @@ FilterValues flatteningValues(int lmax)
     params.BVSZ = 0.8;
     params.DK = 1.0;
     const EngineValues v = mapParams(params, lmax);
-    return FilterValues{v.colorSpace,     v.featureBoost,    v.smoothArea,     v.contrast,     v.brightness,
-                        v.saturation,     v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea,
-                        v.smallDetailArea, v.weakDetail,     v.edgeFlags,      v.edgeSmoothArea, v.edgeStrength,
-                        v.weakEdgeLevel,  v.smallEdgeLength, v.edgeFatten};
+    return FilterValues{v.colorSpace,      v.featureBoost,       v.smoothArea,     v.contrast,       v.brightness,
+                        v.saturation,      v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea,
+                        v.smallDetailArea, v.weakDetail,         v.edgeFlags,      v.edgeSmoothArea, v.edgeStrength,
+                        v.weakEdgeLevel,   v.smallEdgeLength,    v.edgeFatten};
 }
 
 // args: pixel type, width, height, dec, threads (0: all).
@@ -127,9 +127,9 @@ void runTiled(benchmark::State& state, const FilterValues& values)
         benchmark::DoNotOptimize(image.dst.data());
     }
     state.counters["threads"] = omp_get_max_threads();
-    state.counters["per_pixel"] = benchmark::Counter(double(image.width) * image.height,
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["per_pixel"] =
+        benchmark::Counter(double(image.width) * image.height,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void tiledFilter(benchmark::State& state) { runTiled(state, kDefaultValues); }

@@ -16,10 +16,7 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("OvFatalError", text);
-}
+QString tr(const char* text) { return QCoreApplication::translate("OvFatalError", text); }
 
 // Object names that tell the box's two own buttons apart.
 constexpr char kDumpButtonName[] = "dumpTraceButton";
@@ -29,8 +26,10 @@ FatalChoice execBox(QMessageBox& box)
 {
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    if (clicked && clicked->objectName() == kDumpButtonName) return FatalChoice::DumpTrace;
-    if (clicked && clicked->objectName() == kSearchButtonName) return FatalChoice::SearchKnowledgeBase;
+    if (clicked && clicked->objectName() == kDumpButtonName)
+        return FatalChoice::DumpTrace;
+    if (clicked && clicked->objectName() == kSearchButtonName)
+        return FatalChoice::SearchKnowledgeBase;
     return FatalChoice::Cancel;
 }
 
@@ -39,10 +38,7 @@ QString askWithSaveDialog(const QString& proposed)
     return QFileDialog::getSaveFileName(nullptr, tr("Save File"), proposed);
 }
 
-void openWithDesktop(const QUrl& url)
-{
-    QDesktopServices::openUrl(url);
-}
+void openWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
 
 FatalErrorHooks& hooks()
 {
@@ -55,9 +51,12 @@ FatalErrorHooks& hooks()
 FatalErrorHooks setFatalErrorHooks(FatalErrorHooks replacement)
 {
     FatalErrorHooks previous = hooks();
-    if (replacement.runBox) hooks().runBox = std::move(replacement.runBox);
-    if (replacement.askSaveFileName) hooks().askSaveFileName = std::move(replacement.askSaveFileName);
-    if (replacement.openUrl) hooks().openUrl = std::move(replacement.openUrl);
+    if (replacement.runBox)
+        hooks().runBox = std::move(replacement.runBox);
+    if (replacement.askSaveFileName)
+        hooks().askSaveFileName = std::move(replacement.askSaveFileName);
+    if (replacement.openUrl)
+        hooks().openUrl = std::move(replacement.openUrl);
     return previous;
 }
 

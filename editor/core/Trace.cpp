@@ -12,26 +12,18 @@ const char kReentryBlocked[] = "reentry blocked";
 
 OvTrace* traceDevice = nullptr;
 
-OvTrace::OvTrace()
-{
-    buffer.open(QIODevice::ReadWrite);
-}
+OvTrace::OvTrace() { buffer.open(QIODevice::ReadWrite); }
 
-ScopedTrace::ScopedTrace() : previous(traceDevice)
-{
-    traceDevice = &trace;
-}
+ScopedTrace::ScopedTrace() : previous(traceDevice) { traceDevice = &trace; }
 
-ScopedTrace::~ScopedTrace()
-{
-    traceDevice = previous;
-}
+ScopedTrace::~ScopedTrace() { traceDevice = previous; }
 
 namespace {
 
 void appendLine(const char* tag, const QByteArray& value)
 {
-    if (!traceDevice) return;
+    if (!traceDevice)
+        return;
     QBuffer& device = traceDevice->device();
     device.write(tag ? tag : "");
     device.write(" - ");
@@ -41,19 +33,14 @@ void appendLine(const char* tag, const QByteArray& value)
 
 }  // namespace
 
-void traceAddr(const char* tag, const void* pointer)
-{
-    appendLine(tag, QString::asprintf("%p", pointer).toLatin1());
-}
+void traceAddr(const char* tag, const void* pointer) { appendLine(tag, QString::asprintf("%p", pointer).toLatin1()); }
 
-void traceValue(const char* tag, const QVariant& value)
-{
-    appendLine(tag, value.toString().toUtf8());
-}
+void traceValue(const char* tag, const QVariant& value) { appendLine(tag, value.toString().toUtf8()); }
 
 void dumpTrace(const QString& fileName)
 {
-    if (!traceDevice) return;
+    if (!traceDevice)
+        return;
     if (fileName.isEmpty()) {  // a cancelled save dialog; Qt would add a warning line of its own
         std::fprintf(stderr, "Could not open %s for writing: %s\n", "", "No file name specified");
         return;

@@ -15,13 +15,15 @@ extern "C" {
 
 int32_t progressProc(int32_t done, int32_t total, void* user)
 {
-    if (user) static_cast<OvWindowApi*>(user)->showProgress(done, total);
+    if (user)
+        static_cast<OvWindowApi*>(user)->showProgress(done, total);
     return 1;
 }
 
 void* memAllocProc(int32_t size, void* user)
 {
-    if (size < 0) return nullptr;
+    if (size < 0)
+        return nullptr;
     return std::malloc(std::size_t(size));
 }
 

@@ -14,11 +14,14 @@ OvImProc::OvImProc(const QString& libraryPath)
 {
     traceAddr("OQ-OvImProc() - load library", kBegin);
     auto loader = std::make_unique<QLibrary>(libraryPath);
-    if (!loader->load()) throw ThrownText("cannot load image processing engine");
+    if (!loader->load())
+        throw ThrownText("cannot load image processing engine");
     ovBrevinorRGB2 = reinterpret_cast<OvBrevinorRGB2Func>(loader->resolve("ovBrevinorRGB2"));
-    if (!ovBrevinorRGB2) throw ThrownText("Failed to get ovBrevinorRGB2 function!");
+    if (!ovBrevinorRGB2)
+        throw ThrownText("Failed to get ovBrevinorRGB2 function!");
     PSImageICC2QImage = reinterpret_cast<PSImageICC2QImageFunc>(loader->resolve("PSImageICC2QImage"));
-    if (!PSImageICC2QImage) throw ThrownText("Failed to get PSImageICC2QImage function!");
+    if (!PSImageICC2QImage)
+        throw ThrownText("Failed to get PSImageICC2QImage function!");
     library = std::move(loader);
     traceAddr("OQ-OvImProc() - load library", kEnd);
 }
@@ -26,10 +29,7 @@ OvImProc::OvImProc(const QString& libraryPath)
 // The library stays loaded until the process ends: nothing unloads it.
 OvImProc::~OvImProc() = default;
 
-QString OvImProc::programFolderLibraryPath()
-{
-    return QCoreApplication::applicationDirPath() + "/ovibrevinor30";
-}
+QString OvImProc::programFolderLibraryPath() { return QCoreApplication::applicationDirPath() + "/ovibrevinor30"; }
 
 void OvImProc::setSourceProfile(const uchar* profile, int size)
 {
@@ -42,8 +42,8 @@ int OvImProc::filter(PSFilterJob& job, const EngineValues& v) const
     return callFilterExport(ovBrevinorRGB2, &job, v);
 }
 
-int OvImProc::PS2QImage(const QWidget* widget, const PSImage& image, uchar* dst, int dstBytesPerLine,
-                        int dstWidth, int dstHeight, float scale)
+int OvImProc::PS2QImage(const QWidget* widget, const PSImage& image, uchar* dst, int dstBytesPerLine, int dstWidth,
+                        int dstHeight, float scale)
 {
     displayIcc = readDisplayProfile(widget);
     IccProfilePair profiles{};
@@ -59,7 +59,4 @@ ScopedImProc::ScopedImProc(std::unique_ptr<OvImProc> installed) : binding(std::m
     imProc = binding.get();
 }
 
-ScopedImProc::~ScopedImProc()
-{
-    imProc = previous;
-}
+ScopedImProc::~ScopedImProc() { imProc = previous; }

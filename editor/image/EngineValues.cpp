@@ -13,7 +13,8 @@ constexpr double kFloatMax = std::numeric_limits<float>::max();
 double defaultOf(double piParam::*field)
 {
     for (const ov::ParamSpec& entry : ov::kParamTable)
-        if (entry.realField == field) return entry.defaultValue;
+        if (entry.realField == field)
+            return entry.defaultValue;
     return 0.0;
 }
 
@@ -48,8 +49,10 @@ std::int32_t truncated(float value)
 {
     constexpr float kLow = -2147483648.0f;  // exactly INT32_MIN
     constexpr float kHigh = 2147483648.0f;  // one above INT32_MAX
-    if (value <= kLow) return std::numeric_limits<std::int32_t>::min();
-    if (value >= kHigh) return std::numeric_limits<std::int32_t>::max();
+    if (value <= kLow)
+        return std::numeric_limits<std::int32_t>::min();
+    if (value >= kHigh)
+        return std::numeric_limits<std::int32_t>::max();
     return std::int32_t(value);
 }
 

@@ -18,11 +18,13 @@ template <int SourcePixelBytes, typename PerPixel>
 void convertRows(int width, int height, const uchar* src, int srcRowBytes, uchar* dst, int dstRowBytes,
                  PerPixel perPixel)
 {
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
     for (int y = 0; y < height; ++y) {
         const uchar* in = src + std::ptrdiff_t(y) * srcRowBytes;
         uchar* out = dst + std::ptrdiff_t(y) * dstRowBytes;
-        for (int x = 0; x < width; ++x, in += SourcePixelBytes, out += 4) perPixel(in, out);
+        for (int x = 0; x < width; ++x, in += SourcePixelBytes, out += 4)
+            perPixel(in, out);
     }
 }
 

@@ -63,15 +63,16 @@ void MyImageData::doParamChanged(const piParam* params)
     // A copy: events served during the computation may change what params points to.
     piParam current = *params;
     for (;;) {
-        if (runFailed()) return;  // the run is over
+        if (runFailed())
+            return;  // the run is over
         traceAddr("OQ-MyImageData::doProc()", kBegin);
         window()->setProgressText("processing...");
         if (busy()) {
             traceAddr("OQ-MyImageData::doProc(), end", kReentryBlocked);
-            m_rerunWanted = true;
+            rerunWanted_ = true;
             return;
         }
-        m_rerunWanted = false;
+        rerunWanted_ = false;
         bool done = false;
         try {
             FlagScope busyScope(busyFlag());
@@ -79,7 +80,8 @@ void MyImageData::doParamChanged(const piParam* params)
         } catch (...) {
             endRunWithUnknownFailure();
         }
-        if (!done || !m_rerunWanted) return;
+        if (!done || !rerunWanted_)
+            return;
         current = window()->currentParameters();
     }
 }
@@ -93,7 +95,8 @@ bool MyImageData::computePreview(const piParam& params)
         previewGeometry(region.width(), region.height(), imageWidth(), imageHeight(), dec(), pixelType());
     if (!geometry.empty()) {
         std::vector<uchar> result = rowBuffer(geometry);
-        if (!processRegion(params, region, geometry, result)) return false;
+        if (!processRegion(params, region, geometry, result))
+            return false;
         showResult(region, geometry, result);
     }
     traceAddr("OQ-MyImageData::doProc()", kEnd);
@@ -122,7 +125,8 @@ void MyImageData::showResult(const QRect& region, const PreviewGeometry& g, std:
 {
     // The source first: an enlarged output covers only dec * ow x dec * oh of the region.
     auto shown = std::make_unique<QImage>(srcImage()->copy(region));
-    if (shown->isNull()) throw std::bad_alloc();
+    if (shown->isNull())
+        throw std::bad_alloc();
     traceAddr("OQ-MyImageData::doProc(), PSImage2QImage()", kBegin);
     const PSImage output{pixelType(), result.data(), g.rowBytes, g.outWidth, g.outHeight, 1};
     if (imProc) {

@@ -34,5 +34,5 @@ private:
                        std::vector<uchar>& result);
     void showResult(const QRect& region, const PreviewGeometry& geometry, std::vector<uchar>& result);
 
-    bool m_rerunWanted = false;
+    bool rerunWanted_ = false;
 };

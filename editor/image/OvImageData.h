@@ -64,8 +64,8 @@ public:
                            int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float extra);
 
     // procImData with this image's pixel type, one row stride for both buffers, no progress.
-    virtual int procBufData(const piParam* params, const uchar* src, uchar* dst, int width, int height,
-                            int rowBytes, int dec);
+    virtual int procBufData(const piParam* params, const uchar* src, uchar* dst, int width, int height, int rowBytes,
+                            int dec);
 
     // The source reduced to fit (width div factor) x (height div factor), aspect ratio kept,
     // smoothly filtered. Null without a source.
@@ -75,22 +75,22 @@ public:
     virtual bool hasViewFilter() const { return false; }
     virtual void filterViewRect(uchar* pixels, int bytesPerLine, int width, int height) {}
 
-    OvWindowApi* window() const { return m_window; }
-    QImage* srcImage() const { return m_srcImage.get(); }
+    OvWindowApi* window() const { return window_; }
+    QImage* srcImage() const { return srcImage_.get(); }
     // Owned here; the views and the presets panel that paint it must go first.
-    QImage* viewImage() const { return m_viewImage.get(); }
-    const QImage* resultImage() const { return m_resultImage.get(); }
-    int pixelType() const { return m_pixelType; }
-    QRect imageRect() const { return QRect(0, 0, m_width, m_height); }
-    QRect roi() const { return m_roi; }
-    QRect inRect() const { return m_inRect; }
-    int dec() const { return m_dec; }
-    int viewMode() const { return m_viewMode; }
-    bool needsUpdate() const { return m_needsUpdate; }
-    bool busy() const { return m_busy; }
+    QImage* viewImage() const { return viewImage_.get(); }
+    const QImage* resultImage() const { return resultImage_.get(); }
+    int pixelType() const { return pixelType_; }
+    QRect imageRect() const { return QRect(0, 0, width_, height_); }
+    QRect roi() const { return roi_; }
+    QRect inRect() const { return inRect_; }
+    int dec() const { return dec_; }
+    int viewMode() const { return viewMode_; }
+    bool needsUpdate() const { return needsUpdate_; }
+    bool busy() const { return busy_; }
     // The run has ended with a failure (the box was shown, the window told).
-    bool runFailed() const { return m_runFailed; }
-    const HistoryStack& history() const { return *m_history; }
+    bool runFailed() const { return runFailed_; }
+    const HistoryStack& history() const { return *history_; }
 
 signals:
     void updateView(const QRect& rect);
@@ -110,7 +110,7 @@ public slots:
     void setInRectDec(const QRect& rect, int dec);
     void doPreviewModeChanged(const QRect& rect, int mode, int brightness);
     // Marks the stored preview as still good (a click-sized pan re-uses it).
-    void setNeedsUpd() { m_needsUpdate = false; }
+    void setNeedsUpd() { needsUpdate_ = false; }
 
 protected:
     // Shows the fatal-error box, then ends the run through the window with the thrown text.
@@ -118,28 +118,28 @@ protected:
     // Ends the run through the window with a failure that has no text (main shows its box).
     void endRunWithUnknownFailure();
 
-    int imageWidth() const { return m_width; }
-    int imageHeight() const { return m_height; }
-    void setResultImage(std::unique_ptr<QImage> image) { m_resultImage = std::move(image); }
-    void setNeedsUpdate(bool stale) { m_needsUpdate = stale; }
-    bool& busyFlag() { return m_busy; }
+    int imageWidth() const { return width_; }
+    int imageHeight() const { return height_; }
+    void setResultImage(std::unique_ptr<QImage> image) { resultImage_ = std::move(image); }
+    void setNeedsUpdate(bool stale) { needsUpdate_ = stale; }
+    bool& busyFlag() { return busy_; }
 
 private:
-    OvWindowApi* m_window;
-    std::unique_ptr<QImage> m_srcImage;  // over the caller's display bits
-    uchar* m_hostRows = nullptr;
-    int m_hostRowBytes = 0;
-    int m_pixelType = 1;
-    int m_width = 0;
-    int m_height = 0;
-    QRect m_roi;
-    int m_viewMode = 1;
-    std::unique_ptr<QImage> m_viewImage;
-    std::unique_ptr<QImage> m_resultImage;
-    bool m_needsUpdate = true;
-    bool m_busy = false;
-    bool m_runFailed = false;
-    QRect m_inRect;
-    int m_dec = 1;
-    std::unique_ptr<HistoryStack> m_history;
+    OvWindowApi* window_;
+    std::unique_ptr<QImage> srcImage_;  // over the caller's display bits
+    uchar* hostRows_ = nullptr;
+    int hostRowBytes_ = 0;
+    int pixelType_ = 1;
+    int width_ = 0;
+    int height_ = 0;
+    QRect roi_;
+    int viewMode_ = 1;
+    std::unique_ptr<QImage> viewImage_;
+    std::unique_ptr<QImage> resultImage_;
+    bool needsUpdate_ = true;
+    bool busy_ = false;
+    bool runFailed_ = false;
+    QRect inRect_;
+    int dec_ = 1;
+    std::unique_ptr<HistoryStack> history_;
 };

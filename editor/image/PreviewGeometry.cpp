@@ -11,7 +11,8 @@ PreviewGeometry previewGeometry(int regionWidth, int regionHeight, int imageWidt
     PreviewGeometry g;
     g.width = std::min(imageWidth, regionWidth);
     g.height = std::min(imageHeight, regionHeight);
-    if (g.empty()) return g;
+    if (g.empty())
+        return g;
     g.dec = std::max(1, std::min({dec, g.width, g.height}));
     g.outWidth = g.width / g.dec;
     g.outHeight = g.height / g.dec;

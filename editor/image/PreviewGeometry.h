@@ -4,13 +4,13 @@
 #pragma once
 
 struct PreviewGeometry {
-    int width = 0;      // w: the region's width, at most the image's
-    int height = 0;     // h
-    int dec = 1;        // every dec-th pixel: the requested decimation, at least 1, at most w and h
-    int outWidth = 0;   // ow = w div dec
-    int outHeight = 0;  // oh = h div dec
-    int rowBytes = 0;   // the smallest multiple of 16 above the row's bytes
-    float scale = 1.0f; // min(w / ow, h / oh) in single precision
+    int width = 0;       // w: the region's width, at most the image's
+    int height = 0;      // h
+    int dec = 1;         // every dec-th pixel: the requested decimation, at least 1, at most w and h
+    int outWidth = 0;    // ow = w div dec
+    int outHeight = 0;   // oh = h div dec
+    int rowBytes = 0;    // the smallest multiple of 16 above the row's bytes
+    float scale = 1.0f;  // min(w / ow, h / oh) in single precision
 
     bool empty() const { return width <= 0 || height <= 0; }
 };

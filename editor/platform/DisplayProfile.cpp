@@ -19,14 +19,16 @@ using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 xcb_connection_t* x11Connection()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
 int monitorIndex(const QWidget* widget)
 {
-    if (!widget) return 0;
+    if (!widget)
+        return 0;
     const int index = int(QGuiApplication::screens().indexOf(widget->window()->screen()));
     return index < 0 ? 0 : index;
 }
@@ -47,21 +49,26 @@ QByteArray displayProfileAtomName(int monitor)
 QByteArray readDisplayProfile(const QWidget* widget)
 {
     xcb_connection_t* connection = x11Connection();
-    if (!connection) return {};
+    if (!connection)
+        return {};
     const xcb_window_t root = rootWindow(connection);
-    if (root == XCB_WINDOW_NONE) return {};
+    if (root == XCB_WINDOW_NONE)
+        return {};
 
     const QByteArray name = displayProfileAtomName(monitorIndex(widget));
     ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE) return {};
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return {};
 
     ReplyPtr<xcb_get_property_reply_t> property(xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxDisplayProfileBytes / 4),
         nullptr));
-    if (!property || property->format != 8 || property->bytes_after != 0) return {};
+    if (!property || property->format != 8 || property->bytes_after != 0)
+        return {};
     const int length = xcb_get_property_value_length(property.get());
-    if (length <= 0) return {};
+    if (length <= 0)
+        return {};
     return QByteArray(static_cast<const char*>(xcb_get_property_value(property.get())), length);
 }

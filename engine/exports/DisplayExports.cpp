@@ -30,8 +30,7 @@ OV_EXPORT int32_t PSImageICC2QImage(const IccProfilePair* profiles, const PSImag
 {
     if (image == nullptr)
         return ov::kDisplayUnusableCall;
-    return ov::convertToDisplayWithProfiles(profiles, viewOf(*image), {dst, dstRowBytes, dstWidth, dstHeight},
-                                            scale);
+    return ov::convertToDisplayWithProfiles(profiles, viewOf(*image), {dst, dstRowBytes, dstWidth, dstHeight}, scale);
 }
 
 }  // extern "C"

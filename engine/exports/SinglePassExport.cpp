@@ -20,10 +20,10 @@ OV_EXPORT int32_t ovBrevinorRGB(uint8_t* pixels, int32_t type, int32_t rowBytes,
                                 float smallEdgeLength, float edgeFatten)
 {
     const ov::SinglePassCall call{pixels, type, rowBytes, width, height, dec, alloc, free, progress, user};
-    const ov::FilterValues values{colorSpace,       featureBoost,   smoothArea,     contrast,        brightness,
-                                  saturation,       saturationBoostInv, detailStrength, detailBoostInv, detailArea,
-                                  smallDetailArea,  weakDetail,     edgeFlags,      edgeSmoothArea,  edgeStrength,
-                                  weakEdgeLevel,    smallEdgeLength, edgeFatten};
+    const ov::FilterValues values{colorSpace,      featureBoost,       smoothArea,     contrast,       brightness,
+                                  saturation,      saturationBoostInv, detailStrength, detailBoostInv, detailArea,
+                                  smallDetailArea, weakDetail,         edgeFlags,      edgeSmoothArea, edgeStrength,
+                                  weakEdgeLevel,   smallEdgeLength,    edgeFatten};
     // The tiles are filtered one after the other, so one pipeline and its area-filter memory
     // serve them all; the memory is taken on first use and released on return.
     ov::TileScratch scratch;

@@ -14,10 +14,10 @@ OV_EXPORT int32_t ovBrevinorRGB2(PSFilterJob* job, int32_t /*reserved*/, int32_t
                                  float smallDetailArea, float weakDetail, int32_t edgeFlags, float edgeSmoothArea,
                                  float edgeStrength, int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten)
 {
-    const ov::FilterValues values{colorSpace,       featureBoost,   smoothArea,     contrast,        brightness,
-                                  saturation,       saturationBoostInv, detailStrength, detailBoostInv, detailArea,
-                                  smallDetailArea,  weakDetail,     edgeFlags,      edgeSmoothArea,  edgeStrength,
-                                  weakEdgeLevel,    smallEdgeLength, edgeFatten};
+    const ov::FilterValues values{colorSpace,      featureBoost,       smoothArea,     contrast,       brightness,
+                                  saturation,      saturationBoostInv, detailStrength, detailBoostInv, detailArea,
+                                  smallDetailArea, weakDetail,         edgeFlags,      edgeSmoothArea, edgeStrength,
+                                  weakEdgeLevel,   smallEdgeLength,    edgeFatten};
     return ov::runTiledFilter(job, values);
 }
 

@@ -50,24 +50,24 @@ typedef int32_t (*ProgressCallback)(int32_t done, int32_t total, void* user);
 
 /* The call record of ovBrevinorRGB2; only read by the engine. */
 typedef struct PSFilterJob {
-    int32_t type;            /* PSPixelType of both buffers */
-    uint8_t* src;            /* first byte of the source's top row */
+    int32_t type; /* PSPixelType of both buffers */
+    uint8_t* src; /* first byte of the source's top row */
     int32_t srcRowBytes;
-    uint8_t* dst;            /* first byte of the destination's top row */
+    uint8_t* dst; /* first byte of the destination's top row */
     int32_t dstRowBytes;
     int32_t width;
     int32_t height;
-    int32_t dec;             /* preview decimation, at least 1 (1 = full scale) */
-    AllocCallback alloc;     /* or null */
-    FreeCallback free;       /* or null */
+    int32_t dec;               /* preview decimation, at least 1 (1 = full scale) */
+    AllocCallback alloc;       /* or null */
+    FreeCallback free;         /* or null */
     ProgressCallback progress; /* or null */
-    void* user;              /* handed to the callbacks */
+    void* user;                /* handed to the callbacks */
 } PSFilterJob;
 
 /* A host-format image handed to the display conversions. */
 typedef struct PSImage {
-    int32_t type;     /* PSPixelType */
-    uint8_t* pixels;  /* first byte of the top row */
+    int32_t type;    /* PSPixelType */
+    uint8_t* pixels; /* first byte of the top row */
     int32_t rowBytes;
     int32_t width;
     int32_t height;
@@ -103,60 +103,53 @@ enum {
  * detailStrength, detailBoostInv, detailArea, smallDetailArea, weakDetail, edgeFlags,
  * edgeSmoothArea, edgeStrength, weakEdgeLevel, smallEdgeLength, edgeFatten. */
 
-#define OV_FILTER_VALUES_PARAMS                                                               \
-    int32_t colorSpace, float featureBoost, float smoothArea, float contrast, float brightness, \
-        float saturation, float saturationBoostInv, float detailStrength, float detailBoostInv, \
-        float detailArea, float smallDetailArea, float weakDetail, int32_t edgeFlags,           \
-        float edgeSmoothArea, float edgeStrength, int32_t weakEdgeLevel, float smallEdgeLength, \
-        float edgeFatten
+#define OV_FILTER_VALUES_PARAMS                                                                                        \
+    int32_t colorSpace, float featureBoost, float smoothArea, float contrast, float brightness, float saturation,      \
+        float saturationBoostInv, float detailStrength, float detailBoostInv, float detailArea, float smallDetailArea, \
+        float weakDetail, int32_t edgeFlags, float edgeSmoothArea, float edgeStrength, int32_t weakEdgeLevel,          \
+        float smallEdgeLength, float edgeFatten
 
 typedef int32_t (*OvBrevinorRGB2Func)(PSFilterJob* job, int32_t reserved, OV_FILTER_VALUES_PARAMS);
-typedef int32_t (*OvBrevinorRGBFunc)(uint8_t* pixels, int32_t type, int32_t rowBytes, int32_t width,
-                                     int32_t height, int32_t dec, AllocCallback alloc,
-                                     FreeCallback free, ProgressCallback progress, void* user,
-                                     OV_FILTER_VALUES_PARAMS);
-typedef int32_t (*PSImage2QImageFunc)(const PSImage* image, uint8_t* dst, int32_t dstRowBytes,
-                                      int32_t dstWidth, int32_t dstHeight, float scale);
-typedef int32_t (*PSImageICC2QImageFunc)(const IccProfilePair* profiles, const PSImage* image,
-                                         uint8_t* dst, int32_t dstRowBytes, int32_t dstWidth,
-                                         int32_t dstHeight, float scale);
-typedef int32_t (*OvPreviewAutoLevelFunc)(uint8_t* rgb, int32_t rowBytes, int32_t width,
-                                          int32_t height, float target);
-typedef int32_t (*OvRGB2YCbCrAutoLevelFunc)(uint8_t* rgb, int32_t rowBytes, int32_t width,
-                                            int32_t height, int32_t mode, int32_t target);
-typedef int32_t (*PsC1U8toU15Func)(const uint8_t* src, int32_t srcRowBytes, int32_t width,
-                                   int32_t height, uint16_t* dst, int32_t dstRowBytes);
-typedef int32_t (*PsC1U15toU8Func)(const uint16_t* src, int32_t srcRowBytes, int32_t width,
-                                   int32_t height, uint8_t* dst, int32_t dstRowBytes);
+typedef int32_t (*OvBrevinorRGBFunc)(uint8_t* pixels, int32_t type, int32_t rowBytes, int32_t width, int32_t height,
+                                     int32_t dec, AllocCallback alloc, FreeCallback free, ProgressCallback progress,
+                                     void* user, OV_FILTER_VALUES_PARAMS);
+typedef int32_t (*PSImage2QImageFunc)(const PSImage* image, uint8_t* dst, int32_t dstRowBytes, int32_t dstWidth,
+                                      int32_t dstHeight, float scale);
+typedef int32_t (*PSImageICC2QImageFunc)(const IccProfilePair* profiles, const PSImage* image, uint8_t* dst,
+                                         int32_t dstRowBytes, int32_t dstWidth, int32_t dstHeight, float scale);
+typedef int32_t (*OvPreviewAutoLevelFunc)(uint8_t* rgb, int32_t rowBytes, int32_t width, int32_t height, float target);
+typedef int32_t (*OvRGB2YCbCrAutoLevelFunc)(uint8_t* rgb, int32_t rowBytes, int32_t width, int32_t height, int32_t mode,
+                                            int32_t target);
+typedef int32_t (*PsC1U8toU15Func)(const uint8_t* src, int32_t srcRowBytes, int32_t width, int32_t height,
+                                   uint16_t* dst, int32_t dstRowBytes);
+typedef int32_t (*PsC1U15toU8Func)(const uint16_t* src, int32_t srcRowBytes, int32_t width, int32_t height,
+                                   uint8_t* dst, int32_t dstRowBytes);
 typedef int32_t (*OvSetupLibFunc)(int32_t unused);
 typedef int32_t (*SetDebugTraceFunc)(void);
 
 /* Filters a whole 8-bit or 16-bit RGB image tile by tile (see the results above). */
 OV_EXPORT int32_t ovBrevinorRGB2(PSFilterJob* job, int32_t reserved, OV_FILTER_VALUES_PARAMS);
 /* The older single-pass filter, in place on one buffer. */
-OV_EXPORT int32_t ovBrevinorRGB(uint8_t* pixels, int32_t type, int32_t rowBytes, int32_t width,
-                                int32_t height, int32_t dec, AllocCallback alloc,
-                                FreeCallback free, ProgressCallback progress, void* user,
-                                OV_FILTER_VALUES_PARAMS);
+OV_EXPORT int32_t ovBrevinorRGB(uint8_t* pixels, int32_t type, int32_t rowBytes, int32_t width, int32_t height,
+                                int32_t dec, AllocCallback alloc, FreeCallback free, ProgressCallback progress,
+                                void* user, OV_FILTER_VALUES_PARAMS);
 /* Host-format image to 32-bit display pixels B, G, R, 255, resized by scale. */
-OV_EXPORT int32_t PSImage2QImage(const PSImage* image, uint8_t* dst, int32_t dstRowBytes,
-                                 int32_t dstWidth, int32_t dstHeight, float scale);
+OV_EXPORT int32_t PSImage2QImage(const PSImage* image, uint8_t* dst, int32_t dstRowBytes, int32_t dstWidth,
+                                 int32_t dstHeight, float scale);
 /* The same after a colour transform between the two ICC profiles. */
-OV_EXPORT int32_t PSImageICC2QImage(const IccProfilePair* profiles, const PSImage* image,
-                                    uint8_t* dst, int32_t dstRowBytes, int32_t dstWidth,
-                                    int32_t dstHeight, float scale);
+OV_EXPORT int32_t PSImageICC2QImage(const IccProfilePair* profiles, const PSImage* image, uint8_t* dst,
+                                    int32_t dstRowBytes, int32_t dstWidth, int32_t dstHeight, float scale);
 /* Automatic gain of an interleaved 8-bit RGB preview, in place. */
-OV_EXPORT int32_t ovPreviewAutoLevel(uint8_t* rgb, int32_t rowBytes, int32_t width,
-                                     int32_t height, float target);
+OV_EXPORT int32_t ovPreviewAutoLevel(uint8_t* rgb, int32_t rowBytes, int32_t width, int32_t height, float target);
 /* One YCbCr component of an interleaved 8-bit RGB preview, in place. */
-OV_EXPORT int32_t ovRGB2YCbCrAutoLevel(uint8_t* rgb, int32_t rowBytes, int32_t width,
-                                       int32_t height, int32_t mode, int32_t target);
+OV_EXPORT int32_t ovRGB2YCbCrAutoLevel(uint8_t* rgb, int32_t rowBytes, int32_t width, int32_t height, int32_t mode,
+                                       int32_t target);
 /* One 8-bit channel into the host's 16-bit range: v becomes 128 v. Returns 1. */
-OV_EXPORT int32_t psC1U8toU15(const uint8_t* src, int32_t srcRowBytes, int32_t width,
-                              int32_t height, uint16_t* dst, int32_t dstRowBytes);
+OV_EXPORT int32_t psC1U8toU15(const uint8_t* src, int32_t srcRowBytes, int32_t width, int32_t height, uint16_t* dst,
+                              int32_t dstRowBytes);
 /* One 16-bit channel in the host's range into 8 bits. Returns 1 (-1000 on a failure). */
-OV_EXPORT int32_t psC1U15toU8(const uint16_t* src, int32_t srcRowBytes, int32_t width,
-                              int32_t height, uint8_t* dst, int32_t dstRowBytes);
+OV_EXPORT int32_t psC1U15toU8(const uint16_t* src, int32_t srcRowBytes, int32_t width, int32_t height, uint8_t* dst,
+                              int32_t dstRowBytes);
 /* Returns 0; has no effect. */
 OV_EXPORT int32_t ovSetupLib(int32_t unused);
 /* Returns 0; has no effect. */

@@ -1,5 +1,6 @@
 // The editor's process: its start, its liveness, and the reaping of editors that a
 // run left running (after Escape in the wait dialog, or still closing when it ended).
+// IPCProc, gIPCProc and IsEditorAlive follow the host's names.
 #pragma once
 
 #include <sys/types.h>

@@ -59,20 +59,6 @@ private:
     const char* bytes_;
 };
 
-// The size of the filter rectangle, negative extents as empty.
-struct ImageSize {
-    std::int32_t width;
-    std::int32_t height;
-};
-
-ImageSize sizeOf(const VRect& r)
-{
-    const std::int64_t w = std::int64_t(r.right) - r.left;
-    const std::int64_t h = std::int64_t(r.bottom) - r.top;
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    return {std::int32_t(std::clamp<std::int64_t>(w, 0, kMax)), std::int32_t(std::clamp<std::int64_t>(h, 0, kMax))};
-}
-
 // One run, steps 2 to 11 of Start. Every segment it created is destroyed with it, and
 // the editor's launch record with them.
 class EditorRun {
@@ -107,8 +93,8 @@ private:
             fail("Error: cannot create paramsShMem.");
 
         filterRect_ = GetFilterRect();
-        const ImageSize size = sizeOf(filterRect_);
-        const std::int32_t imageType = IsSixteenBitMode() ? IMAGE_TYPE_RGB16 : IMAGE_TYPE_RGB8;
+        const RectSize size = rectSize(filterRect_);
+        const std::int32_t imageType = hostImageType();
         const std::int64_t rowBytes = rowBytesFor(size.width, bytesPerPixel(imageType));
         if (rowBytes > std::numeric_limits<std::int32_t>::max())
             fail("Error: cannot create rgbShMem.");

@@ -1,6 +1,7 @@
 // The module's two host handles: the parameters handle (the 144-byte piParam, kept
 // by the host between runs) and the data handle (one 32-bit integer in the slot the
 // host gives). Failures are reported through the result only.
+// The upper-case handle operations follow the host's names.
 #pragma once
 
 #include "hostapi/HostApi.h"

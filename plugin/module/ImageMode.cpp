@@ -1,6 +1,7 @@
 #include "ImageMode.h"
 
 #include "PluginCall.h"
+#include "ovbridge/RunRecord.h"
 
 namespace ov::plugin {
 
@@ -13,5 +14,7 @@ bool IsSixteenBitMode()
         throw int(filterBadMode);
     return mode == plugInModeRGB48;
 }
+
+std::int32_t hostImageType() { return IsSixteenBitMode() ? IMAGE_TYPE_RGB16 : IMAGE_TYPE_RGB8; }
 
 }  // namespace ov::plugin

@@ -37,6 +37,12 @@ ShmReserveFunction reserveFunction = reserveWithFallocate;
     throw code;
 }
 
+// The space of a new object cannot be had.
+[[noreturn]] void failMemAlloc()
+{
+    failCreate(COVIPC_MEMALLOC_FAILURE, "OA-createSharedMem(), exception", "COVIPC_MEMALLOC_FAILURE");
+}
+
 // Sizes a new object and reserves its space, so that a full shared-memory file system
 // shows here and not as a fault when the mapping is first written. Sizes beyond the
 // file system's free space are refused before anything is allocated.
@@ -44,22 +50,22 @@ void sizeObject(bip::shared_memory_object& object, std::uint64_t bytes)
 {
     if (bytes > std::uint64_t(std::numeric_limits<off_t>::max()) ||
         bytes > std::uint64_t(std::numeric_limits<std::ptrdiff_t>::max()))
-        failCreate(COVIPC_MEMALLOC_FAILURE, "OA-createSharedMem(), exception", "COVIPC_MEMALLOC_FAILURE");
+        failMemAlloc();
     const int fd = object.get_mapping_handle().handle;
     struct statvfs fs {};
     if (::fstatvfs(fd, &fs) == 0 && fs.f_blocks != 0 && fs.f_frsize != 0 && bytes / fs.f_frsize > fs.f_bavail)
-        failCreate(COVIPC_MEMALLOC_FAILURE, "OA-createSharedMem(), exception", "COVIPC_MEMALLOC_FAILURE");
+        failMemAlloc();
     try {
         object.truncate(bip::offset_t(bytes));
     } catch (const bip::interprocess_exception& e) {
         const bip::error_code_t code = e.get_error_code();
         if (code != bip::out_of_space_error && code != bip::out_of_memory_error && code != bip::size_error)
             throw;
-        failCreate(COVIPC_MEMALLOC_FAILURE, "OA-createSharedMem(), exception", "COVIPC_MEMALLOC_FAILURE");
+        failMemAlloc();
     }
     const int err = reserveFunction(fd, off_t(bytes));
     if (err == ENOSPC || err == ENOMEM || err == EFBIG)
-        failCreate(COVIPC_MEMALLOC_FAILURE, "OA-createSharedMem(), exception", "COVIPC_MEMALLOC_FAILURE");
+        failMemAlloc();
     if (err != 0)
         throw bip::interprocess_exception(bip::error_info(err));
 }
@@ -108,7 +114,7 @@ SharedMemCore::SharedMemCore(const char* name, const ShmRunQualifier& run, std::
 
         const std::optional<std::uint64_t> dataBytes = dataObjectBytes(count, elementSize);
         if (!dataBytes)
-            failCreate(COVIPC_MEMALLOC_FAILURE, "OA-createSharedMem(), exception", "COVIPC_MEMALLOC_FAILURE");
+            failMemAlloc();
         sizeObject(*infoObject_, sizeof(SharedMemInfo));
         sizeObject(*dataObject_, *dataBytes);
 

@@ -29,7 +29,8 @@ protected:
     }
     void TearDown() override
     {
-        if (connection) removeProfile();
+        if (connection)
+            removeProfile();
     }
 
     xcb_atom_t internAtom(const QByteArray& name)
@@ -54,7 +55,8 @@ protected:
     static QByteArray profileBytes(int size, char seed)
     {
         QByteArray bytes(size, Qt::Uninitialized);
-        for (int i = 0; i < size; ++i) bytes[i] = char(seed + i * 7);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char(seed + i * 7);
         return bytes;
     }
     // One conversion through the binding, as the preview makes it; returns what the engine saw.

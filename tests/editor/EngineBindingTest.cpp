@@ -27,8 +27,7 @@ TEST(EngineBinding, FailuresThrowTheirTexts)
 {
     ScopedTrace trace;
     EXPECT_EQ(bindingFailure("/nonexistent/ovibrevinor30"), "cannot load image processing engine");
-    EXPECT_EQ(bindingFailure(fakeEngineLibraryPath("fake_engine_no_filter")),
-              "Failed to get ovBrevinorRGB2 function!");
+    EXPECT_EQ(bindingFailure(fakeEngineLibraryPath("fake_engine_no_filter")), "Failed to get ovBrevinorRGB2 function!");
     EXPECT_EQ(bindingFailure(fakeEngineLibraryPath("fake_engine_no_conversion")),
               "Failed to get PSImageICC2QImage function!");
     EXPECT_EQ(bindingFailure(fakeEngineLibraryPath()), "bound");

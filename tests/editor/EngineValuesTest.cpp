@@ -137,8 +137,7 @@ TEST_P(WeakEdgeLevel, TruncatesTowardZeroWithinTheIntRange)
 INSTANTIATE_TEST_SUITE_P(Values, WeakEdgeLevel,
                          testing::Values(WeakEdgeCase{10.9, 10}, WeakEdgeCase{-3.7, -3}, WeakEdgeCase{99.99, 99},
                                          WeakEdgeCase{1e30, kIntMax}, WeakEdgeCase{-1e30, kIntMin},
-                                         WeakEdgeCase{3e9, kIntMax}, WeakEdgeCase{kNaN, 10},
-                                         WeakEdgeCase{-kInf, 10}));
+                                         WeakEdgeCase{3e9, kIntMax}, WeakEdgeCase{kNaN, 10}, WeakEdgeCase{-kInf, 10}));
 
 // Presets and host descriptors are outside input: a value that would give an infinity or an
 // undefined conversion counts as the parameter's default.
@@ -150,9 +149,9 @@ TEST(ParamMapping, UnusableValuesTakeTheirDefaults)
         double value;
     };
     const Case cases[] = {
-        {&piParam::STBT, 0.0},  {&piParam::STBT, -2.0}, {&piParam::STBT, kNaN}, {&piParam::STBT, kInf},
-        {&piParam::DTBT, 0.0},  {&piParam::DTBT, -0.0}, {&piParam::DTBT, kNaN}, {&piParam::BVSZ, kNaN},
-        {&piParam::DBRV, kInf}, {&piParam::DBRV, 1e300}, {&piParam::LK, -kInf}, {&piParam::DS, kNaN},
+        {&piParam::STBT, 0.0},  {&piParam::STBT, -2.0},  {&piParam::STBT, kNaN}, {&piParam::STBT, kInf},
+        {&piParam::DTBT, 0.0},  {&piParam::DTBT, -0.0},  {&piParam::DTBT, kNaN}, {&piParam::BVSZ, kNaN},
+        {&piParam::DBRV, kInf}, {&piParam::DBRV, 1e300}, {&piParam::LK, -kInf},  {&piParam::DS, kNaN},
         {&piParam::DTLG, kNaN}, {&piParam::SAT, kNaN},   {&piParam::EFTN, 1e39},
     };
     for (const Case& c : cases) {

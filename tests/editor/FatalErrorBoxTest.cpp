@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -117,8 +117,8 @@ TEST_F(FatalErrorChoices, DumpProposesTheDesktopFileAndWritesTheTraceUpToTheErro
 // Sets an environment variable for the scope of the object.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QByteArray& value) : name(name), had(qEnvironmentVariableIsSet(name)),
-                                                           previous(qgetenv(name))
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name(name), had(qEnvironmentVariableIsSet(name)), previous(qgetenv(name))
     {
         qputenv(name, value);
     }

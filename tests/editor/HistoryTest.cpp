@@ -101,7 +101,8 @@ TEST_F(History, AtTheCapacityTheOldestStateGoes)
     data->historyRequest(3);
     EXPECT_TRUE(same(window.params, withSize(1001 / 1000.0)));
 
-    for (int i = 0; i < 1000; ++i) data->historyRequest(2);
+    for (int i = 0; i < 1000; ++i)
+        data->historyRequest(2);
     EXPECT_TRUE(same(window.params, withSize(2 / 1000.0)));  // states 0 and 1 were dropped
     EXPECT_EQ(lastStatus(), 2);
 }

@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A 3 x 4000 selection at the fit zoom of the view (dec 8): decimated no further than 3.
         GeometryCase{"ThinImageAtFitZoom", 3, 4000, PS_RGB8, {}, 8, 3, 4000, 3, 1, 1333, 16, 3.0f},
         GeometryCase{"LowRegionInside", 200, 100, PS_RGB8, {10, 20, 30, 3}, 4, 30, 3, 3, 10, 1, 32, 3.0f},
-        GeometryCase{"RegionClippedAtTheCorner", 200, 100, PS_RGB8, {150, 90, 100, 100}, 4, 50, 10, 4, 12, 2, 48,
-                     50.0f / 12.0f},
+        GeometryCase{
+            "RegionClippedAtTheCorner", 200, 100, PS_RGB8, {150, 90, 100, 100}, 4, 50, 10, 4, 12, 2, 48, 50.0f / 12.0f},
         GeometryCase{"DecBelowOne", 40, 30, PS_RGB8, {}, 0, 40, 30, 1, 40, 30, 128, 1.0f}),
     [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 
@@ -93,7 +93,7 @@ TEST_F(Preview, AnEmptyRegionCallsNoEngine)
 {
     TestImage image(20, 10);
     auto data = image.imageData(window);
-    data->doParamChanged(&window.params);  // no region yet
+    data->doParamChanged(&window.params);        // no region yet
     data->setInRectDec(QRect(30, 30, 5, 5), 1);  // outside the image
     data->doParamChanged(&window.params);
     EXPECT_TRUE(filterCalls().empty());
@@ -187,7 +187,8 @@ TEST_F(Preview, ARequestDuringAComputationIsDroppedThenRunOnceMore)
     data->setInRectDec(data->imageRect(), 2);
     int requests = 0;
     window.onProgress = [&](int done, int total) {
-        if (requests++ > 0) return;
+        if (requests++ > 0)
+            return;
         window.params.BVSZ = 0.75;
         data->setInRectDec(QRect(8, 8, 16, 16), 1);
         data->doParamChanged(&window.params);

@@ -40,7 +40,8 @@ TEST_F(RealEngine, ComputesAPreviewOfTheBundledPhoto)
     const int w = photo.width(), h = photo.height();
     const int rowBytes = int(ov::rowBytesFor(w, 3));
     std::vector<uchar> host(std::size_t(rowBytes) * h + 64);
-    for (int y = 0; y < h; ++y) std::memcpy(&host[std::size_t(y) * rowBytes], photo.constScanLine(y), std::size_t(w) * 3);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&host[std::size_t(y) * rowBytes], photo.constScanLine(y), std::size_t(w) * 3);
     QImage display(w, h, QImage::Format_ARGB32);
     rgb8ToQImage(w, h, host.data(), rowBytes, display.bits(), int(display.bytesPerLine()));
 

@@ -11,7 +11,8 @@ namespace {
 QList<QByteArray> traceLines()
 {
     QList<QByteArray> lines = traceDevice->contents().split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
     return lines;
 }
 

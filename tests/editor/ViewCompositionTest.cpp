@@ -8,10 +8,7 @@ namespace {
 
 using ViewComposition = EditorFixture;
 
-bool sameRegion(const QImage& a, const QImage& b, const QRect& r)
-{
-    return a.copy(r) == b.copy(r);
-}
+bool sameRegion(const QImage& a, const QImage& b, const QRect& r) { return a.copy(r) == b.copy(r); }
 
 // An image data with a view filter that records what it was given and paints it white.
 class FilteredImageData : public MyImageData {
@@ -21,7 +18,8 @@ public:
     void filterViewRect(uchar* pixels, int bytesPerLine, int width, int height) override
     {
         calls.push_back({width, height});
-        for (int y = 0; y < height; ++y) std::memset(pixels + std::ptrdiff_t(y) * bytesPerLine, 0xFF, width * 4);
+        for (int y = 0; y < height; ++y)
+            std::memset(pixels + std::ptrdiff_t(y) * bytesPerLine, 0xFF, width * 4);
     }
     std::vector<QSize> calls;
 };

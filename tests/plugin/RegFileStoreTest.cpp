@@ -77,12 +77,12 @@ protected:
     void SetUp() override
     {
         ovtest::writeFile(file(), kFixture);
-        env.set("OV_REGISTRY_FILE", file());
+        env_.set("OV_REGISTRY_FILE", file());
     }
-    std::string file() const { return dir.str("registry.reg"); }
+    std::string file() const { return dir_.str("registry.reg"); }
 
-    ovtest::TempDir dir;
-    ovtest::EnvGuard env;
+    ovtest::TempDir dir_;
+    ovtest::EnvGuard env_;
 };
 
 TEST_F(RegFileStoreTest, TheSystemStoreIsTheFileNamedByTheEnvironment)
@@ -98,12 +98,12 @@ TEST_F(RegFileStoreTest, TheSystemStoreIsTheFileNamedByTheEnvironment)
 
 TEST_F(RegFileStoreTest, MissingOrUnreadableFileFailsToOpen)
 {
-    env.set("OV_REGISTRY_FILE", dir.str("missing.reg"));
+    env_.set("OV_REGISTRY_FILE", dir_.str("missing.reg"));
     EXPECT_FALSE(CRegistry().Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    env.set("OV_REGISTRY_FILE", dir.str());  // a folder
+    env_.set("OV_REGISTRY_FILE", dir_.str());  // a folder
     EXPECT_FALSE(CRegistry().Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    ASSERT_EQ(::mkfifo(dir.str("fifo").c_str(), 0600), 0);
-    env.set("OV_REGISTRY_FILE", dir.str("fifo"));  // must not block
+    ASSERT_EQ(::mkfifo(dir_.str("fifo").c_str(), 0600), 0);
+    env_.set("OV_REGISTRY_FILE", dir_.str("fifo"));  // must not block
     EXPECT_FALSE(CRegistry().Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
 }
 
@@ -127,7 +127,7 @@ TEST_F(RegFileStoreTest, WritesReplaceTheFileWholeAndKeepOtherKeys)
     ASSERT_EQ(::stat(file().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     std::size_t files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+    for (auto& e : std::filesystem::directory_iterator(dir_.path()))
         files += e.is_regular_file();
     EXPECT_EQ(files, 1u);  // no temporary file left behind
 }
@@ -137,23 +137,23 @@ TEST_F(RegFileStoreTest, AFailedWriteLeavesTheFileAndKeepsTheCachedValue)
     CRegistry reg(0);
     ASSERT_TRUE(reg.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_SET_VALUE, false));
     const std::string before = ovtest::readFile(file());
-    ov::RegFileStore elsewhere(dir.str("no/such/folder/registry.reg"));
+    ov::RegFileStore elsewhere(dir_.str("no/such/folder/registry.reg"));
     EXPECT_FALSE(elsewhere.save(RegDocument{}));
 
-    std::filesystem::rename(file(), dir.str("moved.reg"));
+    std::filesystem::rename(file(), dir_.str("moved.reg"));
     std::filesystem::create_directory(file());  // the file's place is taken
     reg["Path"].SetString("/new/");
     EXPECT_STREQ(reg["Path"].GetText(), "/new/");
-    EXPECT_EQ(ovtest::readFile(dir.str("moved.reg")), before);
+    EXPECT_EQ(ovtest::readFile(dir_.str("moved.reg")), before);
 }
 
 TEST_F(RegFileStoreTest, CreatingAKeyInAMissingFileWritesTheFile)
 {
-    env.set("OV_REGISTRY_FILE", dir.str("new.reg"));
+    env_.set("OV_REGISTRY_FILE", dir_.str("new.reg"));
     CRegistry reg(CRegistry::kCreateKey);
     ASSERT_TRUE(reg.Open("SOFTWARE\\Orvel Works", HKEY_CURRENT_USER, KEY_SET_VALUE, false));
     reg["Name"].SetString("value");
-    RegDocument doc = ov::parseRegText(ovtest::readFile(dir.str("new.reg")));
+    RegDocument doc = ov::parseRegText(ovtest::readFile(dir_.str("new.reg")));
     ASSERT_NE(doc.findKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works"), nullptr);
     EXPECT_EQ(doc.findKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works")->values,
               std::vector<RegValue>{ov::stringValue("Name", "value")});
@@ -171,8 +171,8 @@ TEST(RegistryInstall, InstallWritesTheTwoKeys)
                                 "\" --component registry --prefix \"" + prefix.str() + "\" >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
-    ovtest::EnvGuard env;
-    env.set("OV_REGISTRY_FILE", prefix.str("etc/orvelworks/registry.reg"));
+    ovtest::EnvGuard env_;
+    env_.set("OV_REGISTRY_FILE", prefix.str("etc/orvelworks/registry.reg"));
     CRegistry app;
     ASSERT_TRUE(app.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     EXPECT_EQ(std::string(app[ov::kAppPathsValue].GetText()), prefix.str("bin") + "/");

@@ -24,21 +24,21 @@ RegValue bytesValue(const std::string& name, std::uint32_t type, const std::stri
 
 class RegistryTest : public ::testing::Test {
 protected:
-    RegistryTest() : store(std::make_shared<RegMemoryStore>(RegDocument{}))
+    RegistryTest() : store_(std::make_shared<RegMemoryStore>(RegDocument{}))
     {
         key().values = {ov::stringValue("Path", "/opt/orvelworks/brevinor3/"), ov::dwordValue("Max", 0xFFFFFFFFu),
                         bytesValue("List", REG_MULTI_SZ, std::string("a\0b\0\0", 5)),
                         bytesValue("Blob", REG_BINARY, std::string("ab\0cd", 5))};
     }
-    ov::RegKeyData& key() { return store->document().addKey(kKeyPath); }
-    RegValue* stored(const char* name) { return store->document().findKey(kKeyPath)->findValue(name); }
+    ov::RegKeyData& key() { return store_->document().addKey(kKeyPath); }
+    RegValue* stored(const char* name) { return store_->document().findKey(kKeyPath)->findValue(name); }
 
-    std::shared_ptr<RegMemoryStore> store;
+    std::shared_ptr<RegMemoryStore> store_;
 };
 
 TEST_F(RegistryTest, ReadsEachValueTypeAsText)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     EXPECT_STREQ(reg["Path"].GetText(), "/opt/orvelworks/brevinor3/");
     EXPECT_STREQ(reg["Max"].GetText(), "4294967295");
@@ -51,7 +51,7 @@ TEST_F(RegistryTest, ReadsEachValueTypeAsText)
 
 TEST_F(RegistryTest, NamesCompareWithoutCase)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     const std::size_t entries = reg.entryCount();
     EXPECT_EQ(&reg["path"], &reg["PATH"]);
@@ -61,7 +61,7 @@ TEST_F(RegistryTest, NamesCompareWithoutCase)
 
 TEST_F(RegistryTest, MissingKeyFailsToOpen)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     EXPECT_FALSE(reg.Open("SOFTWARE\\Nobody", HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     EXPECT_FALSE(reg.Open(kKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE, false));
     CRegistry none(0, std::make_shared<RegMemoryStore>());
@@ -70,9 +70,9 @@ TEST_F(RegistryTest, MissingKeyFailsToOpen)
 
 TEST_F(RegistryTest, ReopeningTheSameKeyKeepsTheCacheAnotherKeyOrRootClearsIt)
 {
-    store->document().addKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Other");
-    store->document().addKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works\\Test");
-    CRegistry reg(0, store);
+    store_->document().addKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Other");
+    store_->document().addKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works\\Test");
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     CRegEntry* extra = &reg["OnlyCached"];
     const std::size_t entries = reg.entryCount();
@@ -97,7 +97,7 @@ TEST_F(RegistryTest, RefreshSkipsLongNamesAndLargeData)
     key().values.push_back(ov::stringValue(std::string(260, 'm'), "skipped"));
     key().values.push_back(bytesValue("Fits", REG_BINARY, std::string(2048, 'f')));
     key().values.push_back(bytesValue("TooLarge", REG_BINARY, std::string(2049, 'g')));
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     EXPECT_EQ(reg[std::string(259, 'n').c_str()].type(), REG_SZ);
     EXPECT_EQ(reg[std::string(260, 'm').c_str()].type(), 0u);
@@ -120,7 +120,7 @@ TEST_F(RegistryTest, MultiStringsSplitInsideTheirCountAndRoundTrip)
         {std::string("\0\0", 2), {}, std::string("\0", 1)},
         {std::string("abc\0", 4), {"abc"}, std::string("abc\0\0", 5)},
     };
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     for (const MultiStringCase& c : cases) {
         CRegEntry& e = reg["Multi"];
@@ -135,7 +135,7 @@ TEST_F(RegistryTest, MultiStringsSplitInsideTheirCountAndRoundTrip)
 
 TEST_F(RegistryTest, MultiStringParsingStaysInsideTheCount)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     const char block[] = {'a', 'b', 'c', 'd'};  // no terminator at all
     reg["Multi"].SetMultiString(block, 3);
     EXPECT_EQ(reg["Multi"].strings(), std::vector<std::string>{"ab"});
@@ -143,7 +143,7 @@ TEST_F(RegistryTest, MultiStringParsingStaysInsideTheCount)
 
 TEST_F(RegistryTest, GetMultiStringCutsToWholeStringsInsideTheCapacity)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     CRegEntry& e = reg["Multi"];
     const std::string block("one\0two\0\0", 9);
     e.SetMultiString(block.data(), block.size());
@@ -175,7 +175,7 @@ TEST_F(RegistryTest, GetMultiStringCutsToWholeStringsInsideTheCapacity)
 
 TEST_F(RegistryTest, SettersWriteBackThroughAKeyOpenedForWriting)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE | KEY_SET_VALUE, false));
     reg["Path"].SetString("/usr/lib/orvelworks/");
     reg["Count"].SetDword(42);
@@ -191,7 +191,7 @@ TEST_F(RegistryTest, SettersWriteBackThroughAKeyOpenedForWriting)
 
 TEST_F(RegistryTest, SetBinaryWritesTheNewBytesNotTheOldOnes)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_SET_VALUE, false));
     const std::uint8_t longer[] = {9, 9, 9, 9, 9, 9, 9, 9};
     reg["Blob"].SetBinary(longer, sizeof longer);  // the cached value had 5 bytes
@@ -202,37 +202,37 @@ TEST_F(RegistryTest, SetBinaryWritesTheNewBytesNotTheOldOnes)
 
 TEST_F(RegistryTest, NoWriteBackForReadOnlyKeysUnnamedEntriesOrWhileLoading)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    EXPECT_EQ(store->saveCount(), 0);  // Refresh set every value without writing
+    EXPECT_EQ(store_->saveCount(), 0);  // Refresh set every value without writing
     reg["Path"].SetString("/elsewhere/");
-    EXPECT_EQ(store->saveCount(), 0);
+    EXPECT_EQ(store_->saveCount(), 0);
     EXPECT_STREQ(reg["Path"].GetText(), "/elsewhere/");  // the cache keeps the new value
 
-    CRegistry writer(0, store);
+    CRegistry writer(0, store_);
     ASSERT_TRUE(writer.Open(kKey, HKEY_LOCAL_MACHINE, KEY_WRITE, false));
-    EXPECT_EQ(store->saveCount(), 0);
+    EXPECT_EQ(store_->saveCount(), 0);
     writer[""].SetString("default");
-    EXPECT_EQ(store->saveCount(), 0);
+    EXPECT_EQ(store_->saveCount(), 0);
 
-    store->setReadOnly(true);
+    store_->setReadOnly(true);
     writer["Path"].SetString("/failed/");
     EXPECT_STREQ(writer["Path"].GetText(), "/failed/");
 }
 
 TEST_F(RegistryTest, CreateFlagAddsTheKey)
 {
-    CRegistry reg(CRegistry::kCreateKey, store);
+    CRegistry reg(CRegistry::kCreateKey, store_);
     ASSERT_TRUE(reg.Open("SOFTWARE\\New\\Key", HKEY_CURRENT_USER, KEY_SET_VALUE, false));
     reg["Name"].SetString("value");
-    const ov::RegKeyData* created = store->document().findKey("HKEY_CURRENT_USER\\SOFTWARE\\New\\Key");
+    const ov::RegKeyData* created = store_->document().findKey("HKEY_CURRENT_USER\\SOFTWARE\\New\\Key");
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->values, std::vector<RegValue>{ov::stringValue("Name", "value")});
 }
 
 TEST_F(RegistryTest, KeepClosedClosesAfterEachAccessAndReopens)
 {
-    CRegistry reg(CRegistry::kKeepClosed, store);
+    CRegistry reg(CRegistry::kKeepClosed, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     EXPECT_FALSE(reg.isOpen());
     EXPECT_STREQ(reg["Path"].GetText(), "/opt/orvelworks/brevinor3/");
@@ -247,8 +247,8 @@ TEST_F(RegistryTest, KeepClosedClosesAfterEachAccessAndReopens)
 
 TEST_F(RegistryTest, RefreshOnReadSeesChangesOfTheStore)
 {
-    CRegistry plain(0, store);
-    CRegistry refreshing(CRegistry::kRefreshOnRead, store);
+    CRegistry plain(0, store_);
+    CRegistry refreshing(CRegistry::kRefreshOnRead, store_);
     ASSERT_TRUE(plain.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     ASSERT_TRUE(refreshing.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     CRegEntry& entry = refreshing["Path"];
@@ -261,9 +261,9 @@ TEST_F(RegistryTest, RefreshOnReadSeesChangesOfTheStore)
 
 TEST_F(RegistryTest, InstallPathIsTheKeysDefaultValue)
 {
-    store->document().addKey(std::string("HKEY_LOCAL_MACHINE\\") + ov::kInstallPathKey).values = {
+    store_->document().addKey(std::string("HKEY_LOCAL_MACHINE\\") + ov::kInstallPathKey).values = {
         ov::stringValue("", "/opt/orvelworks/brevinor3/")};
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(ov::kInstallPathKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     EXPECT_STREQ(reg[ov::kDefaultValue].GetText(), "/opt/orvelworks/brevinor3/");
 }

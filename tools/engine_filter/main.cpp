@@ -127,9 +127,8 @@ int main(int argc, char** argv)
                 "          smallDetailArea %g, weakDetail %g, edgeFlags %d, edgeSmoothArea %g, edgeStrength %g,\n"
                 "          weakEdgeLevel %d, smallEdgeLength %g, edgeFatten %g\n",
                 v.colorSpace, v.featureBoost, v.smoothArea, v.contrast, v.brightness, v.saturation,
-                v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea, v.smallDetailArea,
-                v.weakDetail, v.edgeFlags, v.edgeSmoothArea, v.edgeStrength, v.weakEdgeLevel, v.smallEdgeLength,
-                v.edgeFatten);
+                v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea, v.smallDetailArea, v.weakDetail,
+                v.edgeFlags, v.edgeSmoothArea, v.edgeStrength, v.weakEdgeLevel, v.smallEdgeLength, v.edgeFatten);
 
     Callbacks callbacks;
     PSFilterJob job{};

@@ -4,8 +4,7 @@ namespace ov {
 
 bool isUsableRgb8Image(const Rgb8Image& image) noexcept
 {
-    return image.data != nullptr && image.width > 0 && image.height > 0 &&
-           image.rowBytes >= ptrdiff_t{3} * image.width;
+    return image.data != nullptr && image.width > 0 && image.height > 0 && image.rowBytes >= ptrdiff_t{3} * image.width;
 }
 
 }  // namespace ov

@@ -29,8 +29,7 @@ void hlsToPlanes(const PlaneSet& planes) noexcept
     hlsToRgb(roiView(*planes[0]), roiView(*planes[1]), roiView(*planes[2]));
 }
 
-void adjustColour(const PlaneSet& planes, float contrast, float brightness, float saturation,
-                  float saturationBoostInv)
+void adjustColour(const PlaneSet& planes, float contrast, float brightness, float saturation, float saturationBoostInv)
 {
     const PlaneView<float> lightness = roiView(*planes[1]);
     const PlaneView<float> saturationPlane = roiView(*planes[2]);

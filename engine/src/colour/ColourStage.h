@@ -13,8 +13,7 @@ namespace ov {
 //      m * (S / m)^saturationBoostInv, m the tile's largest S capped at 1;
 //   5. hlsToPlanes.
 // The hue is never changed other than by the clamp of hlsToPlanes.
-void adjustColour(const PlaneSet& planes, float contrast, float brightness, float saturation,
-                  float saturationBoostInv);
+void adjustColour(const PlaneSet& planes, float contrast, float brightness, float saturation, float saturationBoostInv);
 
 // R, G, B -> H, L, S in the same three planes (the model of HlsConversion.h).
 void planesToHls(const PlaneSet& planes) noexcept;

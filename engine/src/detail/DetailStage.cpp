@@ -44,8 +44,8 @@ void removeWeakDetails(GIMG<uint8_t>& contrast, float w)
     multiplyCScaled(roiView(contrast), k, 4);
 }
 
-int extractDetails(const ScaleSteps&, GIMG<float>& lum, int32_t smallDetailArea, float weakDetail,
-                   int32_t detailArea, float detailStrength, float detailBoostInv, AreaFilterScratch& scratch)
+int extractDetails(const ScaleSteps&, GIMG<float>& lum, int32_t smallDetailArea, float weakDetail, int32_t detailArea,
+                   float detailStrength, float detailBoostInv, AreaFilterScratch& scratch)
 {
     const PlaneView<float> plane = roiView(lum);
     const float w = weakDetail < 1.0f ? weakDetail : 1.0f;
@@ -93,8 +93,7 @@ int extractDetails(const ScaleSteps& steps, GIMG<float>& lum, int32_t smallDetai
                    int32_t detailArea, float detailStrength, float detailBoostInv)
 {
     AreaFilterScratch scratch;
-    return extractDetails(steps, lum, smallDetailArea, weakDetail, detailArea, detailStrength, detailBoostInv,
-                          scratch);
+    return extractDetails(steps, lum, smallDetailArea, weakDetail, detailArea, detailStrength, detailBoostInv, scratch);
 }
 
 }  // namespace ov

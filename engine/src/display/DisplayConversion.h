@@ -38,8 +38,8 @@ std::optional<DisplayPlan> planDisplayConversion(const HostImageView& image, con
 // done) when there is nothing to convert, else body's result, or failureResult when body
 // throws.
 template <class Body>
-int32_t runPlannedConversion(const HostImageView& image, const Pixels8u4View& dst, float scale,
-                             int32_t failureResult, Body&& body) noexcept
+int32_t runPlannedConversion(const HostImageView& image, const Pixels8u4View& dst, float scale, int32_t failureResult,
+                             Body&& body) noexcept
 {
     const std::optional<DisplayPlan> plan = planDisplayConversion(image, dst, scale);
     if (!plan)

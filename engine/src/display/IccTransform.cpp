@@ -40,8 +40,7 @@ public:
     explicit ThreadRowBuffers(int32_t samplesPerRow)
         : samplesPerRow_(static_cast<size_t>(samplesPerRow)),
           samples_(samplesPerRow_ * static_cast<size_t>(std::max(1, omp_get_max_threads())))
-    {
-    }
+    {}
     S* ofThisThread() { return samples_.data() + samplesPerRow_ * static_cast<size_t>(omp_get_thread_num()); }
 
 private:

@@ -36,8 +36,7 @@ struct Gradients {
     Gradients(int32_t w, int32_t h, const EdgeKind& kind)
         : work(std::max(sobelBufferSize(w, kind.maskSize), kind.lines ? cannyBufferSize(w, h) : 0) + kWorkSlack),
           dx(w, h), dy(w, h)
-    {
-    }
+    {}
     WorkBuffer work;
     GIMG<int16_t> dx;
     GIMG<int16_t> dy;
@@ -114,9 +113,8 @@ void edgePlane(const ScaleSteps& steps, GIMG<float>& copy, int32_t kindCode, flo
     multiplyC(p, kFromBytes);
 }
 
-void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea,
-               float edgeStrength, int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten,
-               PlaneScratch& scratch)
+void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea, float edgeStrength,
+               int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten, PlaneScratch& scratch)
 {
     if (edgeStrength < kLeastEdgeStrength)
         return;
@@ -126,12 +124,11 @@ void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, fl
     });
 }
 
-void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea,
-               float edgeStrength, int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten)
+void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea, float edgeStrength,
+               int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten)
 {
     PlaneScratch scratch;
-    findEdges(steps, copies, kind, edgeSmoothArea, edgeStrength, weakEdgeLevel, smallEdgeLength, edgeFatten,
-              scratch);
+    findEdges(steps, copies, kind, edgeSmoothArea, edgeStrength, weakEdgeLevel, smallEdgeLength, edgeFatten, scratch);
 }
 
 }  // namespace ov

@@ -16,12 +16,11 @@ namespace ov {
 // std::bad_alloc for a working plane, code 108 for a work buffer or the fattening element,
 // code 109 when the area filter fails. The kind is clamped to 0 ... 3 (EdgeKind.h). The scale
 // steps are passed on and read by no one.
-void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea,
-               float edgeStrength, int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten);
+void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea, float edgeStrength,
+               int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten);
 // The same with the area filter's working memory kept in `scratch` for the next tiles.
-void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea,
-               float edgeStrength, int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten,
-               PlaneScratch& scratch);
+void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea, float edgeStrength,
+               int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten, PlaneScratch& scratch);
 
 // One copy P (values nominally in [0, 1]):
 //   1. A = P x 255 in 8 bits.

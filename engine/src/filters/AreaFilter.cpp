@@ -36,13 +36,10 @@ constexpr std::uint32_t kLargeNode = 0xFFFFFF00u;
 
 class MaxTreeFlood {
 public:
-    MaxTreeFlood(AreaFilterScratch& scratch, std::int32_t width, std::int32_t height,
-                 std::uint32_t threshold)
-        : width_(width), height_(height), stride_(static_cast<std::size_t>(width) + 1),
-          threshold_(threshold), levels_(scratch.levels()), pixelNodes_(scratch.pixelNodes()),
-          slots_(scratch.slots())
-    {
-    }
+    MaxTreeFlood(AreaFilterScratch& scratch, std::int32_t width, std::int32_t height, std::uint32_t threshold)
+        : width_(width), height_(height), stride_(static_cast<std::size_t>(width) + 1), threshold_(threshold),
+          levels_(scratch.levels()), pixelNodes_(scratch.pixelNodes()), slots_(scratch.slots())
+    {}
 
     void load(PlaneView<const std::uint8_t> plane);
     void flood();
@@ -94,19 +91,19 @@ void MaxTreeFlood::load(PlaneView<const std::uint8_t> plane)
     std::array<std::uint32_t, kLevels> histogram{};
     const std::size_t stride = stride_;
     std::uint16_t* row = levels_;
-    for (std::size_t i = 0; i < stride; ++i) // top frame row
+    for (std::size_t i = 0; i < stride; ++i)  // top frame row
         row[i] = kVisited;
     for (std::int32_t y = 0; y < height_; ++y) {
         row += stride;
         const std::uint8_t* src = plane.row(y);
-        row[0] = kVisited; // left pad, also the right neighbour of the row above
+        row[0] = kVisited;  // left pad, also the right neighbour of the row above
         for (std::int32_t x = 0; x < width_; ++x) {
             row[x + 1] = src[x];
             ++histogram[src[x]];
         }
     }
     row += stride;
-    for (std::size_t i = 0; i < stride; ++i) // bottom frame row
+    for (std::size_t i = 0; i < stride; ++i)  // bottom frame row
         row[i] = kVisited;
 
     std::uint32_t start = 0;
@@ -121,7 +118,7 @@ int MaxTreeFlood::highestPendingLevel(int atMost)
     for (int word = atMost >> 6; word >= 0; --word) {
         std::uint64_t bits = pending_[word];
         if (word == atMost >> 6)
-            bits &= (std::uint64_t{2} << (atMost & 63)) - 1; // levels <= atMost
+            bits &= (std::uint64_t{2} << (atMost & 63)) - 1;  // levels <= atMost
         while (bits) {
             const int bit = 63 - std::countl_zero(bits);
             const int level = word * 64 + bit;
@@ -137,8 +134,7 @@ int MaxTreeFlood::highestPendingLevel(int atMost)
 void MaxTreeFlood::finishNode(const Component& node, std::uint32_t parent)
 {
     const std::uint32_t slot = nodeBase_[node.level];
-    slots_[slot] = node.area >= threshold_ ? (kLargeNode | static_cast<std::uint32_t>(node.level))
-                                           : parent;
+    slots_[slot] = node.area >= threshold_ ? (kLargeNode | static_cast<std::uint32_t>(node.level)) : parent;
     // The level's stack is empty here: the next node and the stack start above this one.
     nodeBase_[node.level] = stackTop_[node.level] = slot + 1;
 }
@@ -182,7 +178,7 @@ void MaxTreeFlood::flood()
     std::uint32_t* const slots = slots_;
     const std::uint32_t stride = static_cast<std::uint32_t>(stride_);
 
-    std::uint32_t pixel = stride + 1; // pixel (0, 0): any start gives the same tree
+    std::uint32_t pixel = stride + 1;  // pixel (0, 0): any start gives the same tree
     int current = levels[pixel];
     levels[pixel] |= kVisited;
     components_[0] = {-1, 0};
@@ -218,7 +214,7 @@ void MaxTreeFlood::flood()
                 components_[++top_] = {level, 0};
                 pixel = neighbour;
                 current = level;
-                currentTop = stackTop_[current]; // empty: nothing brighter is ever left pending
+                currentTop = stackTop_[current];  // empty: nothing brighter is ever left pending
                 currentNode = nodeBase_[current];
                 area = 0;
                 climbed = true;
@@ -275,7 +271,7 @@ void MaxTreeFlood::store(PlaneView<std::uint8_t> plane) const
     }
 }
 
-} // namespace
+}  // namespace
 
 int areaFilter(const AreaFilterParams& params, PlaneView<std::uint8_t> plane, AreaFilterScratch& scratch)
 {
@@ -296,8 +292,7 @@ int areaFilter(const AreaFilterParams& params, PlaneView<std::uint8_t> plane, Ar
 
 int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane, AreaFilterScratch& scratch)
 {
-    return areaFilter(params, PlaneView<std::uint8_t>{plane.buffer, plane.step, plane.width, plane.height},
-                      scratch);
+    return areaFilter(params, PlaneView<std::uint8_t>{plane.buffer, plane.step, plane.width, plane.height}, scratch);
 }
 
 int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane)
@@ -306,4 +301,4 @@ int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane)
     return areaFilter(params, plane, scratch);
 }
 
-} // namespace ov
+}  // namespace ov

@@ -31,4 +31,4 @@ int areaFilter(const AreaFilterParams& params, PlaneView<std::uint8_t> plane, Ar
 int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane, AreaFilterScratch& scratch);
 int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane);
 
-} // namespace ov
+}  // namespace ov

@@ -18,12 +18,9 @@ constexpr std::size_t kLineBytes = 64;
 
 constexpr std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
-} // namespace
+}  // namespace
 
-void AreaFilterScratch::setFailureHookForTesting(FailureHook hook)
-{
-    failureHook.store(hook);
-}
+void AreaFilterScratch::setFailureHookForTesting(FailureHook hook) { failureHook.store(hook); }
 
 bool AreaFilterScratch::reserve(std::size_t paddedPixels)
 {
@@ -47,7 +44,7 @@ bool AreaFilterScratch::reserve(std::size_t paddedPixels)
     if (!block)
         return false;
     if (huge)
-        madvise(block, roundUp(total, alignment), MADV_HUGEPAGE); // a hint: failure is harmless
+        madvise(block, roundUp(total, alignment), MADV_HUGEPAGE);  // a hint: failure is harmless
     block_.reset(static_cast<std::byte*>(block));
     levels_ = reinterpret_cast<std::uint16_t*>(block_.get());
     pixelNodes_ = reinterpret_cast<std::uint32_t*>(block_.get() + levelBytes);
@@ -56,4 +53,4 @@ bool AreaFilterScratch::reserve(std::size_t paddedPixels)
     return true;
 }
 
-} // namespace ov
+}  // namespace ov

@@ -48,4 +48,4 @@ private:
 // tiles of an export call hands the same working memory to every tile and frees it on return.
 using PlaneScratch = std::array<AreaFilterScratch, kPlaneCount>;
 
-} // namespace ov
+}  // namespace ov

@@ -26,7 +26,7 @@ struct IMG {
     int32_t height = 0;
     int32_t roiWidth = 0;
     int32_t roiHeight = 0;
-    int32_t lastStatus = 1;     // status of the last primitive applied to the image
+    int32_t lastStatus = 1;  // status of the last primitive applied to the image
 
     static constexpr int kSamplesPerPixel = N;
     static constexpr ptrdiff_t kBytesPerPixel = static_cast<ptrdiff_t>(N * sizeof(T));
@@ -80,10 +80,7 @@ struct IMG {
     T* pixel(int32_t x, int32_t y) const { return row(y) + static_cast<ptrdiff_t>(x) * N; }
 
 private:
-    static T* byteOffset(T* p, ptrdiff_t bytes)
-    {
-        return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(p) + bytes);
-    }
+    static T* byteOffset(T* p, ptrdiff_t bytes) { return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(p) + bytes); }
 };
 
 // The single-channel form: the engine's planes.

@@ -19,8 +19,8 @@ const TileStages& engineTileStages() noexcept
         smoothPlane,
         adjustColour,
         computeLuminance,
-        static_cast<int (*)(const ScaleSteps&, GIMG<float>&, int32_t, float, int32_t, float, float, AreaFilterScratch&)>(
-            extractDetails),
+        static_cast<int (*)(const ScaleSteps&, GIMG<float>&, int32_t, float, int32_t, float, float,
+                            AreaFilterScratch&)>(extractDetails),
         edgePlane,
     };
     return stages;

@@ -93,8 +93,7 @@ struct StagePlan {
           paintWhite(v.brightness > kPaintThreshold), paintBlack(v.brightness < -kPaintThreshold),
           smoothing(!paintWhite && !paintBlack && (v.smoothArea >= 1.0f || runsStage(v.featureBoost))),
           twisted(smoothing && v.colorSpace == 1)
-    {
-    }
+    {}
     EdgeFlags flags;
     bool edges, details, paintWhite, paintBlack, smoothing, twisted;
     bool painted() const { return paintWhite || paintBlack; }
@@ -103,10 +102,9 @@ struct StagePlan {
 // The stage work that does not depend on the rest: smoothing the base's three planes, turning
 // the luminance into details, turning the three copies into edge maps; in the order in which a
 // failure is reported. Run one after the other, they share one working memory.
-std::vector<std::function<void()>> independentWork(const StagePlan& plan, const PlaneSet& planes,
-                                                    const FilterValues& v, GIMG<float>* luminance,
-                                                    const OwnedPlanes& edgeMaps, TileScratch& scratch,
-                                                    const TileStages& stages)
+std::vector<std::function<void()>> independentWork(const StagePlan& plan, const PlaneSet& planes, const FilterValues& v,
+                                                   GIMG<float>* luminance, const OwnedPlanes& edgeMaps,
+                                                   TileScratch& scratch, const TileStages& stages)
 {
     const bool shared = parallelLoopsRunSerially();
     std::vector<std::function<void()>> work;
@@ -134,8 +132,7 @@ std::vector<std::function<void()>> independentWork(const StagePlan& plan, const 
 
 }  // namespace
 
-int32_t runTilePipeline(const PlaneSet& planes, const FilterValues& v, TileScratch& scratch,
-                        const TileStages& stages)
+int32_t runTilePipeline(const PlaneSet& planes, const FilterValues& v, TileScratch& scratch, const TileStages& stages)
 {
     const StagePlan plan(v);
 

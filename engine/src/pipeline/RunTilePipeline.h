@@ -4,8 +4,8 @@
 
 #include "pipeline/EdgeFlags.h"
 #include "pipeline/FilterValues.h"
-#include "pipeline/TileScratch.h"
 #include "pipeline/TilePipeline.h"
+#include "pipeline/TileScratch.h"
 #include "pipeline/TileStages.h"
 #include "pixels/PlaneConversion.h"
 

@@ -7,13 +7,20 @@ namespace ov {
 int32_t psBytesPerPixel(int32_t type) noexcept
 {
     switch (type) {
-    case PS_RGB8: return 3;
-    case PS_RGB16: return 6;
-    case PS_XRGB8: return 4;
-    case PS_XRGB16: return 8;
-    case PS_GRAY8: return 1;
-    case PS_GRAY16: return 2;
-    default: return 0;
+    case PS_RGB8:
+        return 3;
+    case PS_RGB16:
+        return 6;
+    case PS_XRGB8:
+        return 4;
+    case PS_XRGB16:
+        return 8;
+    case PS_GRAY8:
+        return 1;
+    case PS_GRAY16:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -23,10 +30,13 @@ int32_t psChannelCount(int32_t type) noexcept
     case PS_RGB8:
     case PS_RGB16:
     case PS_XRGB8:
-    case PS_XRGB16: return 3;
+    case PS_XRGB16:
+        return 3;
     case PS_GRAY8:
-    case PS_GRAY16: return 1;
-    default: return 0;
+    case PS_GRAY16:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -35,10 +45,7 @@ int32_t psBytesPerSample(int32_t type) noexcept
     return type == PS_RGB16 || type == PS_XRGB16 || type == PS_GRAY16 ? 2 : 1;
 }
 
-int32_t psFirstColourSample(int32_t type) noexcept
-{
-    return type == PS_XRGB8 || type == PS_XRGB16 ? 1 : 0;
-}
+int32_t psFirstColourSample(int32_t type) noexcept { return type == PS_XRGB8 || type == PS_XRGB16 ? 1 : 0; }
 
 uint8_t* psPixelAddress(int32_t type, uint8_t* pixels, int32_t rowBytes, int32_t x, int32_t y) noexcept
 {

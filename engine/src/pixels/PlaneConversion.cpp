@@ -73,8 +73,8 @@ std::array<PlaneView<float>, 3> roiViews(const PlaneSet& planes)
 
 }  // namespace
 
-int32_t psTileToPlanes(int32_t type, const uint8_t* src, int32_t srcRowBytes, int32_t width, int32_t height,
-                       int32_t x, int32_t y, const PlaneSet& planes)
+int32_t psTileToPlanes(int32_t type, const uint8_t* src, int32_t srcRowBytes, int32_t width, int32_t height, int32_t x,
+                       int32_t y, const PlaneSet& planes)
 {
     if (type != PS_RGB8 && type != PS_RGB16)
         return 0;

@@ -25,8 +25,8 @@ using OwnedPlanes = std::array<std::unique_ptr<GIMG<float>>, 3>;
 // codes 1 and 3 only. The part of the tile past the image's right or bottom edge repeats the
 // last column and row inside it. Needs 0 <= x < width and 0 <= y < height. Returns 1, or 0
 // (nothing read or written) for other codes.
-int32_t psTileToPlanes(int32_t type, const uint8_t* src, int32_t srcRowBytes, int32_t width, int32_t height,
-                       int32_t x, int32_t y, const PlaneSet& planes);
+int32_t psTileToPlanes(int32_t type, const uint8_t* src, int32_t srcRowBytes, int32_t width, int32_t height, int32_t x,
+                       int32_t y, const PlaneSet& planes);
 
 // The region of plane 0's size whose top-left pixel is `first`; codes 1, 3, 5, 6. Returns 1,
 // or 0 (nothing read or written) for other codes.

@@ -8,15 +8,9 @@ namespace ov {
 
 namespace {
 
-void combine(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst, auto op) noexcept
-{
-    combineSamples(src, dst, op);
-}
+void combine(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst, auto op) noexcept { combineSamples(src, dst, op); }
 
-void transform(PlaneView<uint8_t> plane, auto op) noexcept
-{
-    transformSamples(plane, op);
-}
+void transform(PlaneView<uint8_t> plane, auto op) noexcept { transformSamples(plane, op); }
 
 constexpr uint32_t weighted(uint32_t x, uint32_t a) noexcept
 {
@@ -71,8 +65,7 @@ void takeNearerExtreme(PlaneView<const uint8_t> dilated, PlaneView<const uint8_t
     }
 }
 
-void addWeighted(PlaneView<const uint8_t> src, uint32_t srcAlpha, PlaneView<uint8_t> dst,
-                 uint32_t dstAlpha) noexcept
+void addWeighted(PlaneView<const uint8_t> src, uint32_t srcAlpha, PlaneView<uint8_t> dst, uint32_t dstAlpha) noexcept
 {
     combine(src, dst, [srcAlpha, dstAlpha](uint8_t s, uint8_t d) {
         return static_cast<uint8_t>(std::min<uint32_t>(255, weighted(s, srcAlpha) + weighted(d, dstAlpha)));

@@ -34,7 +34,6 @@ void takeNearerExtreme(PlaneView<const uint8_t> dilated, PlaneView<const uint8_t
 
 // Constant-alpha additive composition: dst = min(255, w(src, srcAlpha) + w(dst, dstAlpha)) with
 // w(x, a) = (x * a + (x * a) / 256 + 1) >> 8, about x * a / 255. Alphas are 0 ... 255.
-void addWeighted(PlaneView<const uint8_t> src, uint32_t srcAlpha, PlaneView<uint8_t> dst,
-                 uint32_t dstAlpha) noexcept;
+void addWeighted(PlaneView<const uint8_t> src, uint32_t srcAlpha, PlaneView<uint8_t> dst, uint32_t dstAlpha) noexcept;
 
 }  // namespace ov

@@ -44,8 +44,8 @@ void magnitudeRow(const int16_t* dx, const int16_t* dy, int32_t* m, int32_t w)
 
 // Whether the pixel with magnitude m at column x of the middle row is a local maximum along
 // its gradient direction.
-bool isLocalMaximum(int32_t m, int16_t gx, int16_t gy, const int32_t* above, const int32_t* here,
-                    const int32_t* below, int32_t x)
+bool isLocalMaximum(int32_t m, int16_t gx, int16_t gy, const int32_t* above, const int32_t* here, const int32_t* below,
+                    int32_t x)
 {
     const int32_t ax = std::abs(static_cast<int32_t>(gx));
     const int32_t ay = std::abs(static_cast<int32_t>(gy)) << kFixedShift;

@@ -19,10 +19,7 @@ struct Segment {
     double from = 0.0, to = 0.0, fromValue = 0.0, toValue = 0.0;
 };
 
-bool risesStrictly(const std::array<double, 4>& x)
-{
-    return x[0] < x[1] && x[1] < x[2] && x[2] < x[3];
-}
+bool risesStrictly(const std::array<double, 4>& x) { return x[0] < x[1] && x[1] < x[2] && x[2] < x[3]; }
 
 Segment segmentOf(const CubicKnots& knots, int k)
 {

@@ -35,7 +35,7 @@ struct PaddedPlane {
 // vectorises it (max(s, d) - d is the saturating s - d), in an AVX2 and a baseline variant
 // chosen at load time.
 __attribute__((target_clones("avx2", "default"))) void dilateRow(const uint8_t* __restrict src, int32_t e,
-                                                                  uint8_t* __restrict acc, int32_t w)
+                                                                 uint8_t* __restrict acc, int32_t w)
 {
     if (e <= 0) {
         const auto drop = static_cast<uint8_t>(-e);

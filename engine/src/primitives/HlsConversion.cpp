@@ -19,8 +19,7 @@ Triple hlsOf(double r, double g, double b) noexcept
     if (largest == smallest)
         return {0.0, lightness, 0.0};
     const double spread = largest - smallest;
-    const double saturation =
-        lightness <= 0.5 ? spread / (largest + smallest) : spread / (2.0 - largest - smallest);
+    const double saturation = lightness <= 0.5 ? spread / (largest + smallest) : spread / (2.0 - largest - smallest);
     double sector;  // hue in sixths of the circle
     if (r == largest)
         sector = (g - b) / spread;
@@ -52,7 +51,8 @@ Triple rgbOf(double hue, double lightness, double saturation) noexcept
 {
     if (saturation == 0.0)
         return {lightness, lightness, lightness};
-    const double m2 = lightness <= 0.5 ? lightness * (1.0 + saturation) : lightness + saturation - lightness * saturation;
+    const double m2 =
+        lightness <= 0.5 ? lightness * (1.0 + saturation) : lightness + saturation - lightness * saturation;
     const double m1 = 2.0 * lightness - m2;
     return {channelOf(m1, m2, hue + 1.0 / 3.0), channelOf(m1, m2, hue), channelOf(m1, m2, hue - 1.0 / 3.0)};
 }

@@ -9,15 +9,9 @@ namespace ov {
 
 namespace {
 
-void forEachSample(PlaneView<float> plane, auto op) noexcept
-{
-    transformSamples(plane, op);
-}
+void forEachSample(PlaneView<float> plane, auto op) noexcept { transformSamples(plane, op); }
 
-void combine(PlaneView<const float> src, PlaneView<float> dst, auto op) noexcept
-{
-    combineSamples(src, dst, op);
-}
+void combine(PlaneView<const float> src, PlaneView<float> dst, auto op) noexcept { combineSamples(src, dst, op); }
 
 }  // namespace
 

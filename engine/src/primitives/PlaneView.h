@@ -23,11 +23,7 @@ struct PlaneView {
         return reinterpret_cast<T*>(reinterpret_cast<Byte*>(data) + static_cast<ptrdiff_t>(y) * step);
     }
 
-    operator PlaneView<const T>() const
-        requires(!std::is_const_v<T>)
-    {
-        return {data, step, width, height};
-    }
+    operator PlaneView<const T>() const requires(!std::is_const_v<T>) { return {data, step, width, height}; }
 };
 
 // The region of interest of a plane.

@@ -32,8 +32,8 @@ void rgbToYCbCr601(const uint8_t* rgb, ptrdiff_t rowBytes, PlaneView<uint8_t> y,
     }
 }
 
-void yCbCrToRgb601(PlaneView<const uint8_t> y, PlaneView<const uint8_t> cb, PlaneView<const uint8_t> cr,
-                   uint8_t* rgb, ptrdiff_t rowBytes) noexcept
+void yCbCrToRgb601(PlaneView<const uint8_t> y, PlaneView<const uint8_t> cb, PlaneView<const uint8_t> cr, uint8_t* rgb,
+                   ptrdiff_t rowBytes) noexcept
 {
     for (int32_t row = 0; row < y.height; ++row) {
         const uint8_t* inY = y.row(row);

@@ -21,7 +21,7 @@ namespace ov {
 void rgbToYCbCr601(const uint8_t* rgb, ptrdiff_t rowBytes, PlaneView<uint8_t> y, PlaneView<uint8_t> cb,
                    PlaneView<uint8_t> cr) noexcept;
 
-void yCbCrToRgb601(PlaneView<const uint8_t> y, PlaneView<const uint8_t> cb, PlaneView<const uint8_t> cr,
-                   uint8_t* rgb, ptrdiff_t rowBytes) noexcept;
+void yCbCrToRgb601(PlaneView<const uint8_t> y, PlaneView<const uint8_t> cb, PlaneView<const uint8_t> cr, uint8_t* rgb,
+                   ptrdiff_t rowBytes) noexcept;
 
 }  // namespace ov

@@ -22,10 +22,7 @@ constexpr int32_t kProgressStart = 100;
 constexpr int32_t kProgressLoaded = 300;
 constexpr int32_t kProgressFiltered = 900;
 
-bool loadsPlanes(int32_t type)
-{
-    return type == PS_RGB8 || type == PS_RGB16 || type == PS_XRGB8 || type == PS_XRGB16;
-}
+bool loadsPlanes(int32_t type) { return type == PS_RGB8 || type == PS_RGB16 || type == PS_XRGB8 || type == PS_XRGB16; }
 
 // Reports progress; false when the callback cancels.
 class Progress {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "ovibrevinor30.h"
 #include "pipeline/FilterValues.h"
 #include "pipeline/TilePipeline.h"
-#include "ovibrevinor30.h"
 
 namespace ov {
 
@@ -52,7 +52,6 @@ int32_t runSinglePassFilter(const SinglePassCall& call, const FilterValues& valu
 // The export's boundary: -3 for an unusable call (before any callback), else
 // runSinglePassFilter, with an EngineError code e giving e - 1000 and any other failure
 // -1000; every buffer of the call is released on every path.
-int32_t filterSinglePass(const SinglePassCall& call, const FilterValues& values,
-                         const TilePipeline& pipeline) noexcept;
+int32_t filterSinglePass(const SinglePassCall& call, const FilterValues& values, const TilePipeline& pipeline) noexcept;
 
 }  // namespace ov

@@ -16,13 +16,10 @@ namespace ov {
 namespace {
 
 constexpr float kToBytes = 255.5f;
-constexpr float kFromBytes = 0.0039138943f; // 1 / 255.5 in single precision
+constexpr float kFromBytes = 0.0039138943f;  // 1 / 255.5 in single precision
 constexpr float kLeastFeatureBoost = 0.01f;
 
-InterleavedChannel<uint8_t> asChannel(const GIMG<uint8_t>& plane)
-{
-    return {plane.data, plane.step, 1};
-}
+InterleavedChannel<uint8_t> asChannel(const GIMG<uint8_t>& plane) { return {plane.data, plane.step, 1}; }
 
 // P = P * 255.5 in place, then rounded (ties to even) and saturated into the 8-bit plane.
 void quantise(PlaneView<float> plane, const GIMG<uint8_t>& bytes)

@@ -22,7 +22,7 @@ constexpr float kLeastFraction = 0.06f;
 void refillFrame(PlaneView<uint8_t> plane) noexcept
 {
     if (plane.width < 3 || plane.height < 3)
-        return; // no interior: the pass changed nothing
+        return;  // no interior: the pass changed nothing
     replicateBorder8u(plane.data, static_cast<int32_t>(plane.step), plane.width, plane.height, 1, 1, 1, 1);
 }
 

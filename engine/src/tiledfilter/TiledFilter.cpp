@@ -59,7 +59,8 @@ bool buffersOverlap(const PSFilterJob& job)
         return false;  // never filtered
     const auto span = [&](const uint8_t* first, int32_t rowBytes) {
         const auto begin = reinterpret_cast<uintptr_t>(first);
-        const uint64_t bytes = uint64_t(job.height - 1) * uint64_t(rowBytes) + uint64_t(job.width) * psBytesPerPixel(job.type);
+        const uint64_t bytes =
+            uint64_t(job.height - 1) * uint64_t(rowBytes) + uint64_t(job.width) * psBytesPerPixel(job.type);
         return std::pair<uintptr_t, uintptr_t>{begin, begin + bytes};
     };
     const auto [srcBegin, srcEnd] = span(job.src, job.srcRowBytes);
@@ -72,8 +73,7 @@ public:
     TileRun(const PSFilterJob& job, const FilterValues& values, std::span<const TilePipeline> pipelines)
         : job_(job), values_(tileFilterValues(values, job.dec)), pipelines_(pipelines),
           slots_(static_cast<int32_t>(pipelines.size())), edgeSmoothArea_(values.edgeSmoothArea), planes_(tiles_)
-    {
-    }
+    {}
 
     // Plans the tiles and filters them all, up to a cancel; failures are thrown.
     int32_t run()

@@ -127,8 +127,7 @@ int64_t stripSize(int32_t type, int32_t width, int32_t tileHeight) noexcept
     return (int64_t{tileHeight} + 1) * stripRowSize(type, width);
 }
 
-bool TileManager::setupTiles(const PSFilterJob& job, int32_t largestTileWidth, int32_t largestTileHeight,
-                             float overlap)
+bool TileManager::setupTiles(const PSFilterJob& job, int32_t largestTileWidth, int32_t largestTileHeight, float overlap)
 {
     type_ = job.type;
     src_ = job.src;
@@ -175,7 +174,8 @@ bool TileManager::advance(Cursor& cursor) const
         cursor.doneBottom = static_cast<int32_t>(std::min<int64_t>(int64_t{p.y} + tileHeight_, height_));
         cursor.doneRight = 0;
         p.x = 0;
-        p.y = static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(int64_t{p.y} + stepY_, height_ - tileHeight_), 0));
+        p.y =
+            static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(int64_t{p.y} + stepY_, height_ - tileHeight_), 0));
     } else {
         p.x = static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(int64_t{p.x} + stepX_, width_ - tileWidth_), 0));
     }

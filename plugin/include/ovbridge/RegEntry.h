@@ -1,5 +1,6 @@
 // One cached value of a CRegistry key. Setters write the value back to the key
 // (unless the key is loading, the entry has no name or the key cannot be reached).
+// CRegEntry and its upper-case operations follow the host's names for the registry class.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 //
 // Every user constructs it with flags 0, opens one key for reading, reads one value
 // as text and destroys it; writing and the other flags exist for completeness.
+// CRegistry and its upper-case operations follow the host's names for the registry class.
 #pragma once
 
 #include <cstdint>

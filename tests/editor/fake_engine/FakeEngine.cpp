@@ -23,7 +23,8 @@ std::uint16_t load16(const std::uint8_t* at)
 
 std::uint8_t to8(const std::uint8_t* sample, std::int32_t type)
 {
-    if (type != PS_RGB16) return *sample;
+    if (type != PS_RGB16)
+        return *sample;
     const std::uint16_t v = load16(sample);
     return v >= 32768 ? 255 : std::uint8_t(v >> 7);
 }
@@ -61,24 +62,28 @@ OV_EXPORT int32_t setDebugTrace(void) { return 0; }
 OV_EXPORT int32_t ovBrevinorRGB2(PSFilterJob* job, int32_t reserved, OV_FILTER_VALUES_PARAMS)
 {
     FakeEngineState& s = state();
-    const EngineValues values{colorSpace,       featureBoost,   smoothArea,     contrast,        brightness,
-                              saturation,       saturationBoostInv, detailStrength, detailBoostInv, detailArea,
-                              smallDetailArea,  weakDetail,     edgeFlags,      edgeSmoothArea,  edgeStrength,
-                              weakEdgeLevel,    smallEdgeLength, edgeFatten};
+    const EngineValues values{colorSpace,      featureBoost,       smoothArea,     contrast,       brightness,
+                              saturation,      saturationBoostInv, detailStrength, detailBoostInv, detailArea,
+                              smallDetailArea, weakDetail,         edgeFlags,      edgeSmoothArea, edgeStrength,
+                              weakEdgeLevel,   smallEdgeLength,    edgeFatten};
     s.filterCalls.push_back({*job, reserved, values, s.filterResult});
     const std::int32_t result = s.filterResult;
-    if (job->width <= 0 || job->height <= 0 || job->dec < 1) return OV_RESULT_BAD_JOB;
+    if (job->width <= 0 || job->height <= 0 || job->dec < 1)
+        return OV_RESULT_BAD_JOB;
 
     // The output strip comes from the caller's allocator, as the real engine takes it.
     void* strip = job->alloc && job->free ? job->alloc(job->width * pixelBytes(job->type), job->user) : nullptr;
     for (int i = 0; i < s.progressReports; ++i) {
         if (job->progress && job->progress(i * 10000 / std::max(1, s.progressReports), 10000, job->user) == 0) {
-            if (strip) job->free(strip, job->user);
+            if (strip)
+                job->free(strip, job->user);
             return OV_RESULT_CANCELLED;
         }
     }
-    if (result == OV_RESULT_DONE) invert(*job);
-    if (strip) job->free(strip, job->user);
+    if (result == OV_RESULT_DONE)
+        invert(*job);
+    if (strip)
+        job->free(strip, job->user);
     return result;
 }
 #endif
@@ -125,7 +130,8 @@ OV_EXPORT int32_t PSImageICC2QImage(const IccProfilePair* profiles, const PSImag
     if (profiles->dstProfile && profiles->dstProfileSize > 0)
         call.displayProfile.assign(profiles->dstProfile, profiles->dstProfile + profiles->dstProfileSize);
     s.conversionCalls.push_back(std::move(call));
-    if (s.conversionResult != 1) return s.conversionResult;
+    if (s.conversionResult != 1)
+        return s.conversionResult;
     return PSImage2QImage(image, dst, dstRowBytes, dstWidth, dstHeight, scale);
 }
 #endif

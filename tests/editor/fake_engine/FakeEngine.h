@@ -20,9 +20,9 @@ struct FakeFilterCall {
 
 struct FakeConversionCall {
     PSImage image;
-    bool hasSourceProfile;       // pointer set
+    bool hasSourceProfile;  // pointer set
     std::int32_t sourceProfileSize;
-    bool hasDisplayProfile;      // pointer set
+    bool hasDisplayProfile;  // pointer set
     std::int32_t displayProfileSize;
     std::vector<std::uint8_t> displayProfile;  // the bytes, when set
     std::int32_t dstRowBytes;
@@ -32,9 +32,9 @@ struct FakeConversionCall {
 };
 
 struct FakeEngineState {
-    std::int32_t filterResult = OV_RESULT_DONE;      // returned by ovBrevinorRGB2
-    std::int32_t conversionResult = 1;               // returned by PSImageICC2QImage
-    int progressReports = 2;                         // progress calls per filter run
+    std::int32_t filterResult = OV_RESULT_DONE;  // returned by ovBrevinorRGB2
+    std::int32_t conversionResult = 1;           // returned by PSImageICC2QImage
+    int progressReports = 2;                     // progress calls per filter run
     std::vector<FakeFilterCall> filterCalls;
     std::vector<FakeConversionCall> conversionCalls;
 

@@ -22,8 +22,7 @@ protected:
                                             },
                                             {},
                                             {}}))
-    {
-    }
+    {}
     ~EditorFixture() override { setFatalErrorHooks(previousHooks); }
 
     const std::vector<FakeFilterCall>& filterCalls() const { return engine.state().filterCalls; }

@@ -16,7 +16,8 @@ FakeEngineState* loadedFakeState()
     // The binding has loaded the library already: this finds the same instance.
     QLibrary library(fakeEngineLibraryPath());
     auto stateOf = reinterpret_cast<FakeEngineStateFunc>(library.resolve("fakeEngineState"));
-    if (!stateOf) throw std::runtime_error("the fake engine has no fakeEngineState");
+    if (!stateOf)
+        throw std::runtime_error("the fake engine has no fakeEngineState");
     return stateOf();
 }
 

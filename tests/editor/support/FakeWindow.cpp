@@ -12,7 +12,8 @@ void FakeWindow::setParams(const piParam& p)
 void FakeWindow::showProgress(int done, int total)
 {
     log.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
-    if (onProgress) onProgress(done, total);
+    if (onProgress)
+        onProgress(done, total);
 }
 
 void FakeWindow::failRun(const std::optional<QString>& thrownText)

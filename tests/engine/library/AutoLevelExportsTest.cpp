@@ -44,9 +44,9 @@ TEST_F(AutoLevelExports, UnusableImagesGiveMinusThree)
         uint8_t* pixels;
         int32_t rowBytes, width, height;
     };
-    for (const Call& c : {Call{nullptr, 6, 2, 2}, Call{rgb.data(), 6, 0, 2}, Call{rgb.data(), 6, 2, 0},
-                          Call{rgb.data(), 6, -2, 2}, Call{rgb.data(), 6, 2, -1}, Call{rgb.data(), 5, 2, 2},
-                          Call{rgb.data(), -6, 2, 2}}) {
+    for (const Call& c :
+         {Call{nullptr, 6, 2, 2}, Call{rgb.data(), 6, 0, 2}, Call{rgb.data(), 6, 2, 0}, Call{rgb.data(), 6, -2, 2},
+          Call{rgb.data(), 6, 2, -1}, Call{rgb.data(), 5, 2, 2}, Call{rgb.data(), -6, 2, 2}}) {
         EXPECT_EQ(autoLevel(c.pixels, c.rowBytes, c.width, c.height, 100.0f), -3);
         for (int32_t mode = 0; mode <= 4; ++mode)
             EXPECT_EQ(yCbCr(c.pixels, c.rowBytes, c.width, c.height, mode, 100), -3);

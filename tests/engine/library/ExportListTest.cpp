@@ -10,8 +10,8 @@ namespace {
 
 // The ten exports of the engine, and nothing else.
 const std::set<std::string> kAllExports = {
-    "ovBrevinorRGB2",     "ovBrevinorRGB",        "PSImage2QImage", "PSImageICC2QImage", "ovPreviewAutoLevel",
-    "ovRGB2YCbCrAutoLevel", "psC1U8toU15",        "psC1U15toU8",    "ovSetupLib",        "setDebugTrace"};
+    "ovBrevinorRGB2",       "ovBrevinorRGB", "PSImage2QImage", "PSImageICC2QImage", "ovPreviewAutoLevel",
+    "ovRGB2YCbCrAutoLevel", "psC1U8toU15",   "psC1U15toU8",    "ovSetupLib",        "setDebugTrace"};
 
 // Names of the symbols the library defines in its dynamic symbol table.
 std::set<std::string> definedDynamicSymbols(const std::string& library)

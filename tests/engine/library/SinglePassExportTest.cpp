@@ -129,10 +129,9 @@ struct Nested {
         auto* nested = static_cast<Nested*>(user);
         if (nested->calls++ == 1) {
             HostImage& i = *nested->inner;
-            nested->innerResult =
-                nested->filter(i.data(), i.type, i.rowBytes, i.width, i.height, 1, nullptr, nullptr, nullptr, nullptr,
-                               0, 0.0f, 2000.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 900.0f, 0.0f, 0.1f, 0, 2000.0f,
-                               0.0f, 10, 150.0f, 0.0f);
+            nested->innerResult = nested->filter(i.data(), i.type, i.rowBytes, i.width, i.height, 1, nullptr, nullptr,
+                                                 nullptr, nullptr, 0, 0.0f, 2000.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f,
+                                                 900.0f, 0.0f, 0.1f, 0, 2000.0f, 0.0f, 10, 150.0f, 0.0f);
         }
         return 1;
     }
@@ -239,7 +238,8 @@ constexpr bool kUnderAddressSanitizer = false;
     HostImage image = tightPhoto(PS_RGB8, width, height);
     const auto run = [&](HostImage& i) {
         return filter(i.data(), i.type, i.rowBytes, i.width, i.height, 1, nullptr, nullptr, nullptr, nullptr, 1, 0.5f,
-                      400.0f, 1.1f, 0.05f, 1.2f, 0.8f, 0.5f, 0.7f, 200.0f, 10.0f, 0.1f, 0, 50.0f, 0.6f, 10, 20.0f, 1.5f);
+                      400.0f, 1.1f, 0.05f, 1.2f, 0.8f, 0.5f, 0.7f, 200.0f, 10.0f, 0.1f, 0, 50.0f, 0.6f, 10, 20.0f,
+                      1.5f);
     };
     if (run(warmUp) != 1)
         std::_Exit(100);

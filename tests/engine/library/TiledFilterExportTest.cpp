@@ -93,8 +93,8 @@ PSFilterJob countedJob(Image& image, Calls& calls)
 // Flattened, with details and colour edges.
 int32_t flatten(OvBrevinorRGB2Func filter, PSFilterJob* job)
 {
-    return filter(job, 0, 1, 0.5f, 400.0f, 1.1f, 0.05f, 1.2f, 0.8f, 0.5f, 0.7f, 200.0f, 10.0f, 0.1f, 0, 50.0f, 0.6f,
-                  10, 20.0f, 1.5f);
+    return filter(job, 0, 1, 0.5f, 400.0f, 1.1f, 0.05f, 1.2f, 0.8f, 0.5f, 0.7f, 200.0f, 10.0f, 0.1f, 0, 50.0f, 0.6f, 10,
+                  20.0f, 1.5f);
 }
 
 // The values of the default parameters for an image whose longer side is 512 pixels.
@@ -155,7 +155,8 @@ TEST_F(LoadedEngine, TiledFilterAtTheDefaultValues)
     // level of the source.
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t i = 0; i < image.width * 3; ++i) {
-            const int diff = int(image.dst[size_t(y) * image.rowBytes + i]) - int(image.src[size_t(y) * image.rowBytes + i]);
+            const int diff =
+                int(image.dst[size_t(y) * image.rowBytes + i]) - int(image.src[size_t(y) * image.rowBytes + i]);
             ASSERT_LE(std::abs(diff), 1) << "row " << y << ", sample " << i;
         }
 }

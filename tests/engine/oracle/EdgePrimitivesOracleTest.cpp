@@ -60,11 +60,11 @@ std::vector<Scene> scenes()
     }
     for (double angle : {0.0, 0.4, 0.785398, 1.3, 2.5}) {
         for (double slope : {0.7, 3.0, 12.0}) {
-            out.push_back({"ramp " + std::to_string(angle) + " " + std::to_string(slope),
-                           synthetic(80, 64, [&](int x, int y) {
-                               const double t = (x - 40) * std::cos(angle) + (y - 32) * std::sin(angle);
-                               return 128.0 + slope * t + 40.0 * std::sin(0.21 * x * y / 10.0);
-                           })});
+            out.push_back(
+                {"ramp " + std::to_string(angle) + " " + std::to_string(slope), synthetic(80, 64, [&](int x, int y) {
+                     const double t = (x - 40) * std::cos(angle) + (y - 32) * std::sin(angle);
+                     return 128.0 + slope * t + 40.0 * std::sin(0.21 * x * y / 10.0);
+                 })});
         }
     }
     out.push_back({"random", randomPlane(61, 47, 9)});
@@ -89,7 +89,8 @@ int differingPixels(const cv::Mat& a, const cv::Mat& b)
 TEST(SobelOracle, EqualsOpenCvWithReplicatedBorder)
 {
     std::vector<Scene> all = scenes();
-    for (cv::Size size : {cv::Size(1, 1), cv::Size(1, 7), cv::Size(7, 1), cv::Size(2, 3), cv::Size(4, 4), cv::Size(5, 9)})
+    for (cv::Size size :
+         {cv::Size(1, 1), cv::Size(1, 7), cv::Size(7, 1), cv::Size(2, 3), cv::Size(4, 4), cv::Size(5, 9)})
         all.push_back({"small " + std::to_string(size.width) + "x" + std::to_string(size.height),
                        randomPlane(size.width, size.height, static_cast<unsigned>(size.area()))});
     for (Scene& scene : all)

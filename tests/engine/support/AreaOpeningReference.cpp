@@ -4,8 +4,8 @@
 
 namespace ov::test {
 
-std::vector<std::uint8_t> referenceAreaFilter(const std::vector<std::uint8_t>& plane, int width,
-                                              int height, std::uint64_t threshold)
+std::vector<std::uint8_t> referenceAreaFilter(const std::vector<std::uint8_t>& plane, int width, int height,
+                                              std::uint64_t threshold)
 {
     const int count = width * height;
     std::vector<std::uint8_t> out(count, 0);
@@ -44,4 +44,4 @@ std::vector<std::uint8_t> referenceAreaFilter(const std::vector<std::uint8_t>& p
     return out;
 }
 
-} // namespace ov::test
+}  // namespace ov::test

@@ -16,4 +16,4 @@ struct BytePlane {
     bool operator==(const BytePlane&) const = default;
 };
 
-} // namespace ov::test
+}  // namespace ov::test

@@ -21,8 +21,7 @@ struct HostImage {
     HostImage(int32_t type, int32_t width, int32_t height, int32_t padding = 0, uint8_t fill = 0)
         : type(type), width(width), height(height), rowBytes(width * channelBytes(type) * 3 + padding),
           bytes(static_cast<size_t>(rowBytes) * static_cast<size_t>(height), fill)
-    {
-    }
+    {}
 
     static int32_t channelBytes(int32_t type) { return type == PS_RGB16 ? 2 : 1; }
     bool wide() const { return type == PS_RGB16; }
@@ -55,8 +54,8 @@ struct HostImage {
     {
         const size_t row = static_cast<size_t>(width) * 3 * channelBytes(type);
         for (int32_t y = 0; y < height; ++y)
-            if (std::memcmp(&bytes[static_cast<size_t>(y) * rowBytes], &other.bytes[static_cast<size_t>(y) * other.rowBytes],
-                            row) != 0)
+            if (std::memcmp(&bytes[static_cast<size_t>(y) * rowBytes],
+                            &other.bytes[static_cast<size_t>(y) * other.rowBytes], row) != 0)
                 return false;
         return true;
     }

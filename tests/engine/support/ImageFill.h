@@ -38,4 +38,4 @@ inline std::vector<float> contentsOf(const GIMG<float>& image)
     return values;
 }
 
-} // namespace ov::test
+}  // namespace ov::test

@@ -17,4 +17,4 @@ public:
     ScopedAreaFilterMemoryFailure& operator=(const ScopedAreaFilterMemoryFailure&) = delete;
 };
 
-} // namespace ov::test
+}  // namespace ov::test

@@ -30,10 +30,10 @@ BytePlane complemented(BytePlane plane)
     return plane;
 }
 
-} // namespace
+}  // namespace
 
-std::vector<float> referenceSmoothPlane(const std::vector<float>& plane, int width, int height,
-                                        float featureBoost, int area)
+std::vector<float> referenceSmoothPlane(const std::vector<float>& plane, int width, int height, float featureBoost,
+                                        int area)
 {
     BytePlane bytes{width, height, std::vector<std::uint8_t>(plane.size())};
     for (std::size_t i = 0; i < plane.size(); ++i) {
@@ -59,4 +59,4 @@ std::vector<float> referenceSmoothPlane(const std::vector<float>& plane, int wid
     return out;
 }
 
-} // namespace ov::test
+}  // namespace ov::test

@@ -9,7 +9,7 @@ namespace ov::test {
 // saturated), toggle when featureBoost > 0.01, then at areas area/4, area/2, area (each > 1)
 // the bright and then the dark features below trunc(scale + 0.49) pixels removed with the
 // minimum taken out, and back (x 0.0039138943).
-std::vector<float> referenceSmoothPlane(const std::vector<float>& plane, int width, int height,
-                                        float featureBoost, int area);
+std::vector<float> referenceSmoothPlane(const std::vector<float>& plane, int width, int height, float featureBoost,
+                                        int area);
 
-} // namespace ov::test
+}  // namespace ov::test

@@ -23,7 +23,10 @@ struct TestPlane {
     int32_t height() const { return image->roiHeight; }
     GIMG<T>& operator*() const { return *image; }
 
-    void fill(T value) { forEach([value](int32_t, int32_t, T& v) { v = value; }); }
+    void fill(T value)
+    {
+        forEach([value](int32_t, int32_t, T& v) { v = value; });
+    }
     void forEach(const std::function<void(int32_t, int32_t, T&)>& f)
     {
         for (int32_t y = 0; y < height(); ++y)

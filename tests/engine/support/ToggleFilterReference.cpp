@@ -46,7 +46,7 @@ BytePlane toggled(const BytePlane& plane, const BytePlane& dilated, const BytePl
 
 int weighted(int x, int a) { return (x * a + x * a / 256 + 1) >> 8; }
 
-} // namespace
+}  // namespace
 
 BytePlane referenceToggleFilter(const BytePlane& plane, float amount)
 {
@@ -75,4 +75,4 @@ BytePlane referenceToggleFilter(const BytePlane& plane, float amount)
     return result;
 }
 
-} // namespace ov::test
+}  // namespace ov::test

@@ -10,4 +10,4 @@ namespace ov::test {
 // with weight trunc(fraction * 255) by w(x, a) = (x a + floor(x a / 256) + 1) >> 8.
 BytePlane referenceToggleFilter(const BytePlane& plane, float amount);
 
-} // namespace ov::test
+}  // namespace ov::test

@@ -58,32 +58,33 @@ INSTANTIATE_TEST_SUITE_P(
     AreaFilter, AreaFilterFixedCases,
     testing::Values(
         FixedCase{"ConstantPlaneBecomesZero", 3, 2, Pixels(6, 77), 2, Pixels(6, 0)},
-        FixedCase{"ThresholdOneKeepsAllButTheMinimum", 3, 2, {5, 9, 5, 200, 9, 7}, 1,
-                  {0, 9, 0, 200, 9, 7}},
+        FixedCase{"ThresholdOneKeepsAllButTheMinimum", 3, 2, {5, 9, 5, 200, 9, 7}, 1, {0, 9, 0, 200, 9, 7}},
         FixedCase{"ThresholdZeroKeepsAllButTheMinimum", 3, 1, {1, 0, 2}, 0, {1, 0, 2}},
-        FixedCase{"ThresholdAboveThePixelCountClearsAll", 3, 2, {5, 9, 5, 200, 9, 7}, 7,
-                  Pixels(6, 0)},
-        FixedCase{"ThresholdOfThePixelCountKeepsOnlyTheWholePlane", 2, 2, {3, 4, 5, 6}, 4,
-                  {0, 0, 0, 0}},
+        FixedCase{"ThresholdAboveThePixelCountClearsAll", 3, 2, {5, 9, 5, 200, 9, 7}, 7, Pixels(6, 0)},
+        FixedCase{"ThresholdOfThePixelCountKeepsOnlyTheWholePlane", 2, 2, {3, 4, 5, 6}, 4, {0, 0, 0, 0}},
         FixedCase{"SinglePixelRemoved", 3, 3, {0, 0, 0, 0, 200, 0, 0, 0, 0}, 2, Pixels(9, 0)},
-        FixedCase{"AdjacentPairKept", 3, 3, {0, 0, 0, 0, 200, 200, 0, 0, 0}, 2,
-                  {0, 0, 0, 0, 200, 200, 0, 0, 0}},
-        FixedCase{"VerticalPairKept", 3, 3, {0, 200, 0, 0, 200, 0, 0, 0, 0}, 2,
-                  {0, 200, 0, 0, 200, 0, 0, 0, 0}},
+        FixedCase{"AdjacentPairKept", 3, 3, {0, 0, 0, 0, 200, 200, 0, 0, 0}, 2, {0, 0, 0, 0, 200, 200, 0, 0, 0}},
+        FixedCase{"VerticalPairKept", 3, 3, {0, 200, 0, 0, 200, 0, 0, 0, 0}, 2, {0, 200, 0, 0, 200, 0, 0, 0, 0}},
         FixedCase{"DiagonalPairRemoved", 3, 3, {200, 0, 0, 0, 200, 0, 0, 0, 0}, 2, Pixels(9, 0)},
-        FixedCase{"RowOfThirteen", 15, 1,
-                  {0, 100, 100, 100, 100, 100, 200, 200, 200, 100, 100, 100, 100, 100, 0}, 5,
+        FixedCase{"RowOfThirteen",
+                  15,
+                  1,
+                  {0, 100, 100, 100, 100, 100, 200, 200, 200, 100, 100, 100, 100, 100, 0},
+                  5,
                   {0, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 0}},
         FixedCase{"MinimumAboveZeroBecomesZero", 4, 1, {50, 60, 60, 50}, 2, {0, 60, 60, 0}},
         FixedCase{"FractionalThresholdIsTruncated", 4, 1, {0, 9, 9, 9}, 3.99, {0, 9, 9, 9}},
         FixedCase{"NegativeThresholdKeepsAllButTheMinimum", 3, 1, {4, 2, 8}, -5, {4, 0, 8}},
-        FixedCase{"NaNThresholdKeepsAllButTheMinimum", 3, 1, {4, 2, 8},
-                  std::numeric_limits<double>::quiet_NaN(), {4, 0, 8}},
+        FixedCase{
+            "NaNThresholdKeepsAllButTheMinimum", 3, 1, {4, 2, 8}, std::numeric_limits<double>::quiet_NaN(), {4, 0, 8}},
         FixedCase{"HugeThresholdClearsAll", 3, 1, {4, 2, 8}, 1e300, {0, 0, 0}},
         FixedCase{"SinglePixelPlane", 1, 1, {123}, 1, {0}},
         // A dark moat splits two bright peaks at the level of the moat's rim.
-        FixedCase{"NestedPeaks", 5, 3,
-                  {10, 10, 10, 10, 10, 10, 90, 30, 80, 10, 10, 90, 30, 80, 10}, 3,
+        FixedCase{"NestedPeaks",
+                  5,
+                  3,
+                  {10, 10, 10, 10, 10, 10, 90, 30, 80, 10, 10, 90, 30, 80, 10},
+                  3,
                   {0, 0, 0, 0, 0, 0, 30, 30, 30, 0, 0, 30, 30, 30, 0}}),
     [](const testing::TestParamInfo<FixedCase>& info) { return info.param.name; });
 
@@ -107,8 +108,7 @@ TEST(AreaFilter, MatchesTheReferenceOnRandomSmallPlanes)
                 const std::uint32_t threshold = random() % (count + 3);
                 ASSERT_EQ(filtered(plane, width, height, threshold),
                           test::referenceAreaFilter(plane, width, height, threshold))
-                    << width << " x " << height << ", threshold " << threshold << ", plane "
-                    << planes;
+                    << width << " x " << height << ", threshold " << threshold << ", plane " << planes;
             }
         }
     }
@@ -143,8 +143,8 @@ Pixels smoothPlane(int width, int height, unsigned seed)
     Pixels plane(width * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const double v = 128 + 60 * std::sin(x * 0.21) * std::cos(y * 0.13) +
-                             30 * std::sin((x + y) * 0.05) + static_cast<int>(random() % 9) - 4;
+            const double v = 128 + 60 * std::sin(x * 0.21) * std::cos(y * 0.13) + 30 * std::sin((x + y) * 0.05) +
+                             static_cast<int>(random() % 9) - 4;
             plane[y * width + x] = static_cast<std::uint8_t>(std::lround(v));
         }
     return plane;
@@ -175,17 +175,16 @@ TEST_P(AreaFilterLargePlanes, MatchTheReference)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AreaFilter, AreaFilterLargePlanes,
-    testing::Values(LargeCase{"Noise", 61, 47, noisePlane(61, 47, 1, 256)},
-                    LargeCase{"FourLevelNoise", 64, 40, noisePlane(64, 40, 2, 4)},
-                    LargeCase{"Blocky", 90, 70, blockyPlane(90, 70, 3)},
-                    LargeCase{"Smooth", 120, 80, smoothPlane(120, 80, 4)},
-                    LargeCase{"WideSmooth", 256, 192, smoothPlane(256, 192, 8)},
-                    LargeCase{"Column", 1, 700, noisePlane(1, 700, 5, 16)},
-                    LargeCase{"Row", 700, 1, noisePlane(700, 1, 6, 16)},
-                    LargeCase{"TwoRows", 300, 2, noisePlane(300, 2, 7, 3)}),
-    [](const testing::TestParamInfo<LargeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(AreaFilter, AreaFilterLargePlanes,
+                         testing::Values(LargeCase{"Noise", 61, 47, noisePlane(61, 47, 1, 256)},
+                                         LargeCase{"FourLevelNoise", 64, 40, noisePlane(64, 40, 2, 4)},
+                                         LargeCase{"Blocky", 90, 70, blockyPlane(90, 70, 3)},
+                                         LargeCase{"Smooth", 120, 80, smoothPlane(120, 80, 4)},
+                                         LargeCase{"WideSmooth", 256, 192, smoothPlane(256, 192, 8)},
+                                         LargeCase{"Column", 1, 700, noisePlane(1, 700, 5, 16)},
+                                         LargeCase{"Row", 700, 1, noisePlane(700, 1, 6, 16)},
+                                         LargeCase{"TwoRows", 300, 2, noisePlane(300, 2, 7, 3)}),
+                         [](const testing::TestParamInfo<LargeCase>& info) { return info.param.name; });
 
 // Deep nesting: concentric rings rising to the centre make 256 nested components.
 TEST(AreaFilter, MatchesTheReferenceOnAFullStaircase)
@@ -266,7 +265,7 @@ TEST(AreaFilter, MissingMemoryReturnsSevenAndLeavesThePlaneUnchanged)
     const Pixels before = plane;
     GIMG<std::uint8_t> image(20, 10, plane.data(), 20);
     AreaFilterScratch scratch;
-    ASSERT_TRUE(scratch.reserve(1000)); // memory already at hand does not help either
+    ASSERT_TRUE(scratch.reserve(1000));  // memory already at hand does not help either
 
     const test::ScopedAreaFilterMemoryFailure noMemory([] { return true; });
     EXPECT_EQ(areaFilter({5}, image), kAreaFilterOutOfMemory);
@@ -274,5 +273,5 @@ TEST(AreaFilter, MissingMemoryReturnsSevenAndLeavesThePlaneUnchanged)
     EXPECT_EQ(plane, before);
 }
 
-} // namespace
-} // namespace ov
+}  // namespace
+}  // namespace ov

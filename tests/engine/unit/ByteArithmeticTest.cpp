@@ -7,7 +7,10 @@
 namespace ov {
 namespace {
 
-PlaneView<uint8_t> rowView(std::vector<uint8_t>& v) { return {v.data(), static_cast<ptrdiff_t>(v.size()), static_cast<int32_t>(v.size()), 1}; }
+PlaneView<uint8_t> rowView(std::vector<uint8_t>& v)
+{
+    return {v.data(), static_cast<ptrdiff_t>(v.size()), static_cast<int32_t>(v.size()), 1};
+}
 
 TEST(ByteArithmetic, SaturatingConstantsAndComplement)
 {
@@ -29,7 +32,7 @@ TEST(ByteArithmetic, NearerExtremeTakesTheDilatedValueOnATie)
 {
     std::vector<uint8_t> dilated = {200, 200, 200, 50, 90};
     std::vector<uint8_t> eroded = {0, 0, 0, 10, 100};
-    std::vector<uint8_t> plane = {100, 99, 101, 60, 80}; // tie, nearer eroded, nearer dilated, above, below
+    std::vector<uint8_t> plane = {100, 99, 101, 60, 80};  // tie, nearer eroded, nearer dilated, above, below
     takeNearerExtreme(rowView(dilated), rowView(eroded), rowView(plane));
     // Distances saturate at 0: a value above both measures 0 both ways and takes the dilated one;
     // one below both measures 0 down and takes the eroded one.
@@ -54,5 +57,5 @@ TEST(ByteArithmetic, AddWeightedUsesTheCompositionRounding)
     EXPECT_EQ(b, (std::vector<uint8_t>{99, 255, 127}));
 }
 
-} // namespace
-} // namespace ov
+}  // namespace
+}  // namespace ov

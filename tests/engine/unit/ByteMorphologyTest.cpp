@@ -58,5 +58,5 @@ TEST(ByteMorphology, InteriorPassesMatchTheNaiveExtremeOfTheOldValues)
     }
 }
 
-} // namespace
-} // namespace ov
+}  // namespace
+}  // namespace ov

@@ -122,7 +122,8 @@ TEST(HlsConversion, PrimariesAndGreysFollowTheModel)
 {
     TestTile tile(5, 1);
     const float rgb[5][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0.25f, 0.25f, 0.25f}};
-    const Hls expected[5] = {{0, 0.5f, 1}, {1.0f / 3, 0.5f, 1}, {2.0f / 3, 0.5f, 1}, {1.0f / 6, 0.5f, 1}, {0, 0.25f, 0}};
+    const Hls expected[5] = {
+        {0, 0.5f, 1}, {1.0f / 3, 0.5f, 1}, {2.0f / 3, 0.5f, 1}, {1.0f / 6, 0.5f, 1}, {0, 0.25f, 0}};
     for (int32_t x = 0; x < 5; ++x)
         for (int k = 0; k < 3; ++k)
             tile.at(k, x, 0) = rgb[x][k];
@@ -245,7 +246,8 @@ TEST(ColourStage, OutOfRangeInputAndSettingsGiveFiniteClampedColours)
     const float settings[][4] = {{1, 0, 1, 1}, {1, 0, 0, 1}, {2, 0.3f, 3, 0.5f}, {1, 0, nan, 1}, {inf, 0, inf, 0.5f}};
     for (const auto& s : settings) {
         TestTile tile(4, 1);
-        const float rgb[4][3] = {{white16, white16, 1.0f}, {white16, 1.0f, 0.99999f}, {-1e-6f, 0.0f, 1e-6f}, {-0.01f, 0.5f, white16}};
+        const float rgb[4][3] = {
+            {white16, white16, 1.0f}, {white16, 1.0f, 0.99999f}, {-1e-6f, 0.0f, 1e-6f}, {-0.01f, 0.5f, white16}};
         for (int32_t x = 0; x < 4; ++x)
             for (int k = 0; k < 3; ++k)
                 tile.at(k, x, 0) = rgb[x][k];

@@ -83,5 +83,5 @@ TEST(ColourTwist, GreyHasConstantChroma)
     }
 }
 
-} // namespace
-} // namespace ov
+}  // namespace
+}  // namespace ov

@@ -147,8 +147,8 @@ TEST(DetailStage, DetailCurveKeepsSignsAndBendsMagnitudes)
     TestPlane<float> lum = luminanceOfLevels(twoSquares(150, 75));
     extractDetails(ScaleSteps{}, *lum, 2, 0.0f, 20, 1.0f, 0.5f);
     const float m = 50.0f * (1.0f / 255.5f);
-    EXPECT_NEAR(lum.at(3, 3), m, 1e-7);                         // at the top: unchanged
-    EXPECT_NEAR(lum.at(11, 7), -m * std::sqrt(0.5f), 1e-6);     // half of the top: m x 0.5^0.5
+    EXPECT_NEAR(lum.at(3, 3), m, 1e-7);                      // at the top: unchanged
+    EXPECT_NEAR(lum.at(11, 7), -m * std::sqrt(0.5f), 1e-6);  // half of the top: m x 0.5^0.5
     EXPECT_EQ(lum.at(0, 0), 0.0f);
 
     TestPlane<float> flat(9, 9, 0.5f);

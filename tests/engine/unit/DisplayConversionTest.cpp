@@ -25,8 +25,7 @@ constexpr uint8_t kSentinel = 0xCD;
 struct DisplayImage {
     DisplayImage(int32_t width, int32_t height)
         : width(width), height(height), bytes(static_cast<size_t>(width) * 4 * static_cast<size_t>(height), kSentinel)
-    {
-    }
+    {}
     Pixels8u4View view() { return {bytes.data(), ptrdiff_t{4} * width, width, height}; }
     const uint8_t* at(int32_t x, int32_t y) const { return bytes.data() + (static_cast<size_t>(y) * width + x) * 4; }
     bool operator==(const DisplayImage& other) const { return bytes == other.bytes; }
@@ -269,8 +268,8 @@ IccProfilePair pairOf(const std::vector<uint8_t>& source, const std::vector<uint
             destination.empty() ? nullptr : destination.data(), static_cast<int32_t>(destination.size())};
 }
 
-DisplayImage managedConversion(const IccProfilePair* profiles, const HostImage& image, int32_t width,
-                               int32_t height, float scale, int32_t expectedResult)
+DisplayImage managedConversion(const IccProfilePair* profiles, const HostImage& image, int32_t width, int32_t height,
+                               float scale, int32_t expectedResult)
 {
     DisplayImage out(width, height);
     EXPECT_EQ(convertToDisplayWithProfiles(profiles, viewOf(image), out.view(), scale), expectedResult);
@@ -330,7 +329,7 @@ TEST(IccTransform, SwappedPrimariesSwapSixteenBitHostSamplesExactly)
     const std::vector<uint8_t> rec709 = test::linearRgbProfile(test::kRec709Primaries);
     const std::vector<uint8_t> swapped = test::linearRgbProfile(test::kSwappedPrimaries);
     HostImage image(PS_RGB16, 3, 2);
-    const uint32_t colours[6][3] = {{20000, 0, 0},   {0, 0, 20000},     {1, 2, 3},
+    const uint32_t colours[6][3] = {{20000, 0, 0},  {0, 0, 20000},     {1, 2, 3},
                                     {32767, 0, 17}, {32768, 16384, 0}, {12345, 23456, 30000}};
     for (int i = 0; i < 6; ++i)
         for (int k = 0; k < 3; ++k)

@@ -12,8 +12,8 @@
 #include "primitives/ScaledMultiply.h"
 #include "primitives/Sobel.h"
 #include "primitives/WorkBuffer.h"
-#include "utils/GaussianStructuringElement.h"
 #include "support/StagePlanes.h"
+#include "utils/GaussianStructuringElement.h"
 
 namespace ov {
 namespace {
@@ -162,7 +162,8 @@ TEST(GreyDilation, EqualsTheDefinitionOnSparsePlanesIncludingPlanesNarrowerThanT
         const SignalPtr<int32_t> element = gaussianStructuringElement(c.s, 2 * c.r + 1, 255);
         for (auto [w, h] : sizes) {
             TestPlane<uint8_t> src(w, h);
-            src.forEach([&](int32_t, int32_t, uint8_t& v) { v = lit(random) ? static_cast<uint8_t>(value(random)) : 0; });
+            src.forEach(
+                [&](int32_t, int32_t, uint8_t& v) { v = lit(random) ? static_cast<uint8_t>(value(random)) : 0; });
             src.at(w / 2, h / 2) = 240;  // at least one lit pixel
             TestPlane<uint8_t> dst(w, h);
             greyDilate(roiView(*src), roiView(*dst), {element.get(), c.r});

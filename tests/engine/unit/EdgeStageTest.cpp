@@ -111,19 +111,18 @@ TEST_P(FineEdgeOnAStep, LevelsAreExact)
             ASSERT_EQ(map.at(x, y), x == 5 || x == 6 ? expected : 0) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FineEdgeOnAStep,
-    ::testing::Values(StepCase{100, 0, 1.0f},    // f = 1, c = 32: the magnitude itself
-                      StepCase{1, 0, 1.0f},      // 1 + 1e-7 rounds up in float: c = 31, level 1
-                      StepCase{100, 30, 1.0f},   // c = trunc(100/70 x 32) = 45: 70 x 45 / 32 = 98.4
-                      StepCase{100, 30, 0.37f},  // c = 16: 70 x 16 / 32 = 35
-                      StepCase{50, 10, 0.6f},    // c = 24: 40 x 24 / 32 = 30
-                      StepCase{7, 2, 0.35f},     // c = 15: 5 x 15 / 32 = 2.34
-                      StepCase{120, 20, 5.0f},   // c capped at 255: 100 x 255 / 32 saturates at 255
-                      StepCase{100, 100, 1.0f},  // weak at the strongest magnitude: nothing
-                      StepCase{100, 180, 1.0f},  // weak above it: nothing
-                      StepCase{100, 356, 1.0f},  // low byte 100 subtracted, but 356 > M: nothing
-                      StepCase{100, -5, 1.0f}));  // low byte 251 subtracted: nothing survives
+INSTANTIATE_TEST_SUITE_P(Table, FineEdgeOnAStep,
+                         ::testing::Values(StepCase{100, 0, 1.0f},   // f = 1, c = 32: the magnitude itself
+                                           StepCase{1, 0, 1.0f},     // 1 + 1e-7 rounds up in float: c = 31, level 1
+                                           StepCase{100, 30, 1.0f},  // c = trunc(100/70 x 32) = 45: 70 x 45 / 32 = 98.4
+                                           StepCase{100, 30, 0.37f},  // c = 16: 70 x 16 / 32 = 35
+                                           StepCase{50, 10, 0.6f},    // c = 24: 40 x 24 / 32 = 30
+                                           StepCase{7, 2, 0.35f},     // c = 15: 5 x 15 / 32 = 2.34
+                                           StepCase{120, 20, 5.0f},  // c capped at 255: 100 x 255 / 32 saturates at 255
+                                           StepCase{100, 100, 1.0f},   // weak at the strongest magnitude: nothing
+                                           StepCase{100, 180, 1.0f},   // weak above it: nothing
+                                           StepCase{100, 356, 1.0f},   // low byte 100 subtracted, but 356 > M: nothing
+                                           StepCase{100, -5, 1.0f}));  // low byte 251 subtracted: nothing survives
 
 TEST(EdgeStage, NormalEdgeKindUsesTheFiveByFiveMaskAndShiftFive)
 {

@@ -73,15 +73,15 @@ TEST_P(BoundaryMapping, FailureOnTheCallingThreadGivesTheSameResult)
               GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, BoundaryMapping,
-    ::testing::Values(FailureCase{"AreaFilter109", [] { raiseEngineError(kAreaFilterFailed); }, -891},
-                      FailureCase{"WorkBuffer108", [] { raiseEngineError(kNoWorkBuffer); }, -892},
-                      FailureCase{"Guard104", [] { raiseEngineError(kGuardOverwritten); }, -896},
-                      FailureCase{"BadAlloc", [] { throw std::bad_alloc(); }, -1000},
-                      FailureCase{"OtherException", [] { throw std::runtime_error("x"); }, -1000},
-                      FailureCase{"PlainInteger", [] { throw 109; }, -1000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, BoundaryMapping,
+                         ::testing::Values(FailureCase{"AreaFilter109", [] { raiseEngineError(kAreaFilterFailed); },
+                                                       -891},
+                                           FailureCase{"WorkBuffer108", [] { raiseEngineError(kNoWorkBuffer); }, -892},
+                                           FailureCase{"Guard104", [] { raiseEngineError(kGuardOverwritten); }, -896},
+                                           FailureCase{"BadAlloc", [] { throw std::bad_alloc(); }, -1000},
+                                           FailureCase{"OtherException", [] { throw std::runtime_error("x"); }, -1000},
+                                           FailureCase{"PlainInteger", [] { throw 109; }, -1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParallelBoundary, FailureThrownOnAWorkerThreadIsCarriedOutOfTheLoop)
 {

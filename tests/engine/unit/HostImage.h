@@ -12,11 +12,9 @@ namespace ov::test {
 class HostImage {
 public:
     HostImage(int32_t type, int32_t width, int32_t height, int32_t rowBytes = 0)
-        : type(type), width(width), height(height),
-          rowBytes(rowBytes > 0 ? rowBytes : width * psBytesPerPixel(type)),
+        : type(type), width(width), height(height), rowBytes(rowBytes > 0 ? rowBytes : width * psBytesPerPixel(type)),
           bytes(static_cast<size_t>(this->rowBytes) * static_cast<size_t>(height), uint8_t{0xA5})
-    {
-    }
+    {}
 
     uint8_t* pixel(int32_t x, int32_t y) { return psPixelAddress(type, bytes.data(), rowBytes, x, y); }
     // Sample s (0 = first sample of the pixel) of pixel (x, y).

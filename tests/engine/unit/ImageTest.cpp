@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -37,21 +37,21 @@ void expectOwnedStep(int32_t w, int32_t expectedStep, bool aligned)
 
 TEST(ImageStep, AlignedAllocatorRoundsRowsUpToMultiplesOf32)
 {
-    expectOwnedStep<GIMG<float>>(10, 64, true);          // 40 bytes
-    expectOwnedStep<GIMG<uint8_t>>(100, 128, true);      // 100 bytes
-    expectOwnedStep<GIMG<uint8_t>>(32, 32, true);        // exactly 32
-    expectOwnedStep<GIMG<uint16_t>>(17, 64, true);       // 34 bytes
-    expectOwnedStep<GIMG<int16_t>>(16, 32, true);        // 32 bytes
-    expectOwnedStep<IMG3<float>>(3, 64, true);           // 36 bytes
+    expectOwnedStep<GIMG<float>>(10, 64, true);      // 40 bytes
+    expectOwnedStep<GIMG<uint8_t>>(100, 128, true);  // 100 bytes
+    expectOwnedStep<GIMG<uint8_t>>(32, 32, true);    // exactly 32
+    expectOwnedStep<GIMG<uint16_t>>(17, 64, true);   // 34 bytes
+    expectOwnedStep<GIMG<int16_t>>(16, 32, true);    // 32 bytes
+    expectOwnedStep<IMG3<float>>(3, 64, true);       // 36 bytes
 }
 
 TEST(ImageStep, FallbackPathAlwaysAddsAtLeastOneByte)
 {
     ScopedAlignedImageAllocFailure noAlignedBlocks;
-    expectOwnedStep<GIMG<float>>(10, 48, false);         // 40 bytes
-    expectOwnedStep<GIMG<float>>(12, 64, false);         // 48 bytes
-    expectOwnedStep<GIMG<uint8_t>>(30, 32, false);       // 30 bytes
-    expectOwnedStep<GIMG<uint8_t>>(100, 112, false);     // 100 bytes
+    expectOwnedStep<GIMG<float>>(10, 48, false);      // 40 bytes
+    expectOwnedStep<GIMG<float>>(12, 64, false);      // 48 bytes
+    expectOwnedStep<GIMG<uint8_t>>(30, 32, false);    // 30 bytes
+    expectOwnedStep<GIMG<uint8_t>>(100, 112, false);  // 100 bytes
 }
 
 TEST(ImageStep, EmptyImageOwnsAnEmptyBlock)

@@ -21,8 +21,7 @@ struct Planes {
     Planes(int32_t w, int32_t h)
         : owned{std::make_unique<GIMG<float>>(w, h), std::make_unique<GIMG<float>>(w, h),
                 std::make_unique<GIMG<float>>(w, h)}
-    {
-    }
+    {}
     PlaneSet set() const { return {owned[0].get(), owned[1].get(), owned[2].get()}; }
     float& at(int k, int32_t x, int32_t y) { return owned[static_cast<size_t>(k)]->pixel(x, y)[0]; }
     OwnedPlanes owned;
@@ -160,9 +159,9 @@ TEST(WriteBack, EightBitRoundsTiesToEvenAndSaturates)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (int32_t type : {PS_RGB8, PS_XRGB8}) {
-        for (const NarrowCase& c : {NarrowCase{0.5f, 0}, NarrowCase{1.5f, 2}, NarrowCase{2.5f, 2},
-                                    NarrowCase{254.5f, 254}, NarrowCase{255.5f, 255}, NarrowCase{-0.4f, 0},
-                                    NarrowCase{100.49f, 100}, NarrowCase{1e6f, 255}})
+        for (const NarrowCase& c :
+             {NarrowCase{0.5f, 0}, NarrowCase{1.5f, 2}, NarrowCase{2.5f, 2}, NarrowCase{254.5f, 254},
+              NarrowCase{255.5f, 255}, NarrowCase{-0.4f, 0}, NarrowCase{100.49f, 100}, NarrowCase{1e6f, 255}})
             EXPECT_EQ(writeBack(type, c.hostValue / 256.0f), c.expected) << c.hostValue;
         EXPECT_EQ(writeBack(type, nan), 0u);
         EXPECT_EQ(writeBack(type, 0.998f), 255u);

@@ -37,9 +37,9 @@ TEST(RangeConversion, HostRangeIntoEightBitsWithTiesToEven)
         uint16_t in;
         uint8_t out;
     };
-    for (const Case& c : {Case{0, 0}, Case{128, 0}, Case{192, 0}, Case{193, 1}, Case{319, 1}, Case{320, 2},
-                          Case{448, 2}, Case{449, 3}, Case{32640, 254}, Case{32704, 254}, Case{32705, 255},
-                          Case{32768, 255}, Case{65535, 255}})
+    for (const Case& c :
+         {Case{0, 0}, Case{128, 0}, Case{192, 0}, Case{193, 1}, Case{319, 1}, Case{320, 2}, Case{448, 2}, Case{449, 3},
+          Case{32640, 254}, Case{32704, 254}, Case{32705, 255}, Case{32768, 255}, Case{65535, 255}})
         EXPECT_EQ(toU8(c.in), c.out) << c.in;
 }
 

@@ -76,9 +76,9 @@ TEST(RoundedShiftHalfEven, DividesByAPowerOfTwoWithTiesToEven)
         int shift;
         int32_t out;
     };
-    for (const Case& c : {Case{8, 4, 0}, Case{24, 4, 2}, Case{40, 4, 2}, Case{56, 4, 4}, Case{9, 4, 1},
-                          Case{1 * 128, 8, 0}, Case{3 * 128, 8, 2}, Case{64, 7, 0}, Case{65, 7, 1},
-                          Case{192, 7, 2}, Case{0, 7, 0}})
+    for (const Case& c :
+         {Case{8, 4, 0}, Case{24, 4, 2}, Case{40, 4, 2}, Case{56, 4, 4}, Case{9, 4, 1}, Case{1 * 128, 8, 0},
+          Case{3 * 128, 8, 2}, Case{64, 7, 0}, Case{65, 7, 1}, Case{192, 7, 2}, Case{0, 7, 0}})
         EXPECT_EQ(roundedShiftHalfEven(c.v, c.shift), c.out) << c.v << " >> " << c.shift;
 }
 

@@ -21,10 +21,18 @@ TEST(EdgeFlags, DecodeInverseMonoAndKind)
         bool inverse, mono;
         int32_t kind;
     } const cases[] = {
-        {0, false, false, 0},   {3, false, false, 3}, {1006, true, true, 2}, {7, false, true, 3},
-        {1003, true, false, 3}, {4, false, true, 0},  {1000, true, false, 0},
+        {0, false, false, 0},
+        {3, false, false, 3},
+        {1006, true, true, 2},
+        {7, false, true, 3},
+        {1003, true, false, 3},
+        {4, false, true, 0},
+        {1000, true, false, 0},
         // Out of range: the kind is clamped to 0 ... 3.
-        {2007, true, true, 3},  {-1, false, false, 0}, {12, false, true, 3}, {-5000, false, false, 0},
+        {2007, true, true, 3},
+        {-1, false, false, 0},
+        {12, false, true, 3},
+        {-5000, false, false, 0},
     };
     for (const Case& c : cases) {
         const EdgeFlags d = decodeEdgeFlags(c.flags);
@@ -114,8 +122,7 @@ const TileStages kRecordingStages = {
     [](const PlaneSet&, float, float, float, float) { record->add("colour"); },
     [](const GIMG<float>& r, const GIMG<float>& g, const GIMG<float>& b, GIMG<float>& lum) {
         record->add("luminance");
-        record->check(holds(r, record->original[0]) && holds(g, record->original[1]) &&
-                      holds(b, record->original[2]));
+        record->check(holds(r, record->original[0]) && holds(g, record->original[1]) && holds(b, record->original[2]));
         (void)lum;
     },
     [](const ScaleSteps&, GIMG<float>& lum, int32_t, float, int32_t, float, float, AreaFilterScratch&) {
@@ -173,7 +180,8 @@ protected:
     {
         const int before = omp_get_max_threads();
         omp_set_num_threads(threads);
-        result = exportBoundary([&] { return runTilePipeline(tile.set(), v.filterValues(), scratch, kRecordingStages); });
+        result =
+            exportBoundary([&] { return runTilePipeline(tile.set(), v.filterValues(), scratch, kRecordingStages); });
         omp_set_num_threads(before);
     }
 
@@ -247,9 +255,9 @@ TEST_F(TilePipelineTest, EdgesAreDrawnByMultiplyingOrAdding)
         int32_t flags;
         float expected[3];
     } const cases[] = {
-        {0, {0.8f * (1 - 0.5f / 3), 0.6f * (1 - 1.0f / 3), 0.2f * (1 - 0.5f)}},      // colour, multiplied
-        {1000, {0.8f + 0.5f / 3, 0.6f + 1.0f / 3, 0.2f + 0.5f}},                      // colour, added
-        {4, {0.8f * (1 - 0.5f), 0.6f * (1 - 0.5f), 0.2f * (1 - 0.5f)}},               // mono: the maximum
+        {0, {0.8f * (1 - 0.5f / 3), 0.6f * (1 - 1.0f / 3), 0.2f * (1 - 0.5f)}},  // colour, multiplied
+        {1000, {0.8f + 0.5f / 3, 0.6f + 1.0f / 3, 0.2f + 0.5f}},                 // colour, added
+        {4, {0.8f * (1 - 0.5f), 0.6f * (1 - 0.5f), 0.2f * (1 - 0.5f)}},          // mono: the maximum
         {1004, {0.8f + 0.5f, 0.6f + 0.5f, 0.2f + 0.5f}},
     };
     for (const Case& c : cases) {

@@ -26,8 +26,8 @@ using CallbackLog = test::SinglePassCallbackLog;
 
 SinglePassCall callOn(HostImage& image, CallbackLog& log, int32_t dec = 1)
 {
-    return {image.bytes.data(), image.type,          image.rowBytes,          image.width, image.height,
-            dec,                CallbackLog::onAlloc, CallbackLog::onFree, CallbackLog::onProgress, &log};
+    return {image.bytes.data(),   image.type,          image.rowBytes,          image.width, image.height, dec,
+            CallbackLog::onAlloc, CallbackLog::onFree, CallbackLog::onProgress, &log};
 }
 
 // Every colour sample tells its pixel's position: R = x mod 256, G = y mod 256 and B the high
@@ -57,8 +57,7 @@ uint32_t hostSample(float p, int32_t type)
 struct IdentityRecorder {
     IdentityRecorder(int32_t type, int32_t imageWidth, int32_t imageHeight)
         : type(type), imageWidth(imageWidth), imageHeight(imageHeight)
-    {
-    }
+    {}
 
     int32_t type;
     int32_t imageWidth, imageHeight;
@@ -84,7 +83,8 @@ struct IdentityRecorder {
                 for (int32_t j = 0; j < plane->height; ++j)
                     for (int32_t i = 0; i < plane->width; ++i)
                         if ((i >= insideW || j >= insideH) &&
-                            plane->pixel(i, j)[0] != plane->pixel(std::min(i, insideW - 1), std::min(j, insideH - 1))[0])
+                            plane->pixel(i, j)[0] !=
+                                plane->pixel(std::min(i, insideW - 1), std::min(j, insideH - 1))[0])
                             bordersReplicated = false;
         };
     }
@@ -128,10 +128,10 @@ TEST(SinglePassFilter, SmallImageIsOnePassOverItsEvenRegion)
 TEST(SinglePassFilter, OddLastColumnKeepsItsValuesAndTinyImagesAreLeftAlone)
 {
     HostImage image = positionImage(PS_XRGB16, 7, 4);
-    EXPECT_EQ(filterSinglePass({image.bytes.data(), image.type, image.rowBytes, 7, 4, 1, nullptr, nullptr, nullptr,
-                                nullptr},
-                               kValues, constantPipeline(0.25f)),
-              1);
+    EXPECT_EQ(
+        filterSinglePass({image.bytes.data(), image.type, image.rowBytes, 7, 4, 1, nullptr, nullptr, nullptr, nullptr},
+                         kValues, constantPipeline(0.25f)),
+        1);
     for (int32_t y = 0; y < 4; ++y) {
         EXPECT_EQ(image.colour(5, y, 1), 8192u);
         EXPECT_EQ(image.colour(6, y, 0), 6u * 128) << "the odd last column keeps its values";
@@ -143,8 +143,9 @@ TEST(SinglePassFilter, OddLastColumnKeepsItsValuesAndTinyImagesAreLeftAlone)
         const std::vector<uint8_t> before = tiny.bytes;
         CallbackLog log;
         bool called = false;
-        EXPECT_EQ(filterSinglePass(callOn(tiny, log), kValues, [&](const PlaneSet&, const FilterValues&) { called = true; }),
-                  1);
+        EXPECT_EQ(
+            filterSinglePass(callOn(tiny, log), kValues, [&](const PlaneSet&, const FilterValues&) { called = true; }),
+            1);
         EXPECT_FALSE(called);
         EXPECT_EQ(tiny.bytes, before);
         EXPECT_EQ(log.progress, (std::vector<int32_t>{100, 300, 900}));
@@ -203,10 +204,9 @@ TEST(SinglePassFilter, TilesAreWeightedByTheirWindows)
     CallbackLog log;
     int tile = 0;
     const float greys[2] = {0.25f, 0.75f};
-    EXPECT_EQ(filterSinglePass(callOn(image, log), kValues,
-                               [&](const PlaneSet& planes, const FilterValues& v) {
-                                   constantPipeline(greys[tile++])(planes, v);
-                               }),
+    EXPECT_EQ(filterSinglePass(
+                  callOn(image, log), kValues,
+                  [&](const PlaneSet& planes, const FilterValues& v) { constantPipeline(greys[tile++])(planes, v); }),
               1);
     EXPECT_EQ(tile, 2);
     EXPECT_EQ(image.colour(100, 500, 0), 64u);
@@ -264,8 +264,8 @@ TEST(SinglePassFilter, CancelLeavesTheImageAsItWasAndReleasesEverything)
         int cancelAt;
         size_t pipelineCalls;
     };
-    for (const Case& c : {Case{2000, 2000, 0, 0}, Case{2000, 2000, 2, 2}, Case{2000, 2000, 4, 4},
-                          Case{600, 400, 0, 0}, Case{600, 400, 1, 0}, Case{600, 400, 2, 1}}) {
+    for (const Case& c : {Case{2000, 2000, 0, 0}, Case{2000, 2000, 2, 2}, Case{2000, 2000, 4, 4}, Case{600, 400, 0, 0},
+                          Case{600, 400, 1, 0}, Case{600, 400, 2, 1}}) {
         HostImage image = positionImage(PS_RGB8, c.width, c.height);
         const std::vector<uint8_t> before = image.bytes;
         CallbackLog log;

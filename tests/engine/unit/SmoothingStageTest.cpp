@@ -1,5 +1,5 @@
-#include "smoothing/ColourTwist.h"
 #include "smoothing/SmoothingStage.h"
+#include "smoothing/ColourTwist.h"
 
 #include "frame/EngineError.h"
 #include "frame/ExportBoundary.h"
@@ -67,8 +67,8 @@ TEST(SmoothingStage, MatchesTheReference)
         float featureBoost;
         int area;
     };
-    const Case cases[] = {{0, 0},    {0, 4},  {0, 5},    {0, 9},   {0, 37},   {0.5f, 0}, {2.5f, 37},
-                          {40, 12},  {40.5f, 3}, {3, 1000}, {0.01f, 20}, {0.06f, 6}, {1.0f, -8}};
+    const Case cases[] = {{0, 0},   {0, 4},     {0, 5},    {0, 9},      {0, 37},    {0.5f, 0}, {2.5f, 37},
+                          {40, 12}, {40.5f, 3}, {3, 1000}, {0.01f, 20}, {0.06f, 6}, {1.0f, -8}};
     unsigned seed = 100;
     for (const Case& c : cases) {
         const Tile tile = tileOf(23, 17, seed += 3);
@@ -140,8 +140,7 @@ TEST(SmoothingStage, AreaFiveRemovesEveryBlobOfFewerThanFivePixels)
         smoothPlanes(ScaleSteps{}, tile.set(), 0.0f, area);
         const std::vector<float> result = tile.values(0);
         for (int p = 0; p < w * h; ++p) {
-            const float expected = area == 4 ? std::nearbyint(values[p] * 255.5f) * 0.0039138943f
-                                             : 128 * 0.0039138943f;
+            const float expected = area == 4 ? std::nearbyint(values[p] * 255.5f) * 0.0039138943f : 128 * 0.0039138943f;
             ASSERT_EQ(result[p], expected) << "area " << area << ", pixel " << p;
         }
     }
@@ -171,7 +170,7 @@ TEST(SmoothingStage, ResultDoesNotDependOnTheNumberOfThreads)
         const Tile tile = tileOf(64, 48, 500);
         PlaneScratch scratch;
         smoothPlanes(ScaleSteps{}, tile.set(), 1.5f, 60, scratch);
-        smoothPlanes(ScaleSteps{}, tile.set(), 0.0f, 200, scratch); // the scratch serves a second tile
+        smoothPlanes(ScaleSteps{}, tile.set(), 0.0f, 200, scratch);  // the scratch serves a second tile
         for (int i = 0; i < 3; ++i)
             results[run][i] = tile.values(i);
     }
@@ -240,5 +239,5 @@ TEST(SmoothingStage, GreyImageSmoothsAlikeInLumaChromaAndRgb)
     }
 }
 
-} // namespace
-} // namespace ov
+}  // namespace
+}  // namespace ov

@@ -1,5 +1,5 @@
-#include "tiling/GuardedBuffer.h"
 #include "tiling/TileManager.h"
+#include "tiling/GuardedBuffer.h"
 
 #include "frame/EngineError.h"
 #include "support/HostImage.h"

@@ -15,7 +15,7 @@ TEST(TilePlanForTheTiledFilter, ShorterLargestTilesAndTinyAxes)
         int32_t length, largest;
         AxisTiles expected;
     } const cases[] = {
-        {3, 640, {1, 16, 16}},     {800, 1024, {1, 800, 800}},    {4000, 853, {7, 864, 523}},
+        {3, 640, {1, 16, 16}},      {800, 1024, {1, 800, 800}}, {4000, 853, {7, 864, 523}},
         {2240, 640, {6, 640, 321}}, {300, 640, {1, 304, 304}},
     };
     for (const Case& c : cases) {
@@ -44,9 +44,8 @@ TEST(TiledFilterRules, LargestTileFollowsTheAspectRatio)
         int32_t width, height;
         TileSize tile;
     } const cases[] = {
-        {1000, 800, {1280, 1024}}, {800, 1000, {1024, 1280}}, {1000, 3000, {640, 1280}},
-        {3000, 1000, {1280, 640}}, {1, 1, {1280, 1280}},      {6000, 4000, {1280, 853}},
-        {2000, 1000, {1280, 640}}, {1000, 2000, {640, 1280}},
+        {1000, 800, {1280, 1024}}, {800, 1000, {1024, 1280}}, {1000, 3000, {640, 1280}}, {3000, 1000, {1280, 640}},
+        {1, 1, {1280, 1280}},      {6000, 4000, {1280, 853}}, {2000, 1000, {1280, 640}}, {1000, 2000, {640, 1280}},
     };
     for (const Case& c : cases) {
         const TileSize t = largestTile(c.width, c.height);

@@ -60,10 +60,7 @@ const TilePipeline kTileMean = [](const PlaneSet& planes, const FilterValues&) {
     }
 };
 
-HostImage untouchedLike(const HostImage& src)
-{
-    return HostImage(src.type, src.width, src.height, 3, kUntouched);
-}
+HostImage untouchedLike(const HostImage& src) { return HostImage(src.type, src.width, src.height, 3, kUntouched); }
 
 // Whether rows [from, to) of the destination (padding included) still hold the fill byte.
 bool rowsUntouched(const HostImage& image, int32_t from, int32_t to)
@@ -135,9 +132,7 @@ TEST(TiledFilter, TheOutputDoesNotDependOnTheTilesInFlight)
 TilePipeline paintTiles(std::vector<float> values)
 {
     auto next = std::make_shared<size_t>(0);
-    return [values, next](const PlaneSet& planes, const FilterValues&) {
-        setTile(planes, values[(*next)++]);
-    };
+    return [values, next](const PlaneSet& planes, const FilterValues&) { setTile(planes, values[(*next)++]); };
 }
 
 TEST(TiledFilter, SeamsRiseTowardsTheNewerTile)
@@ -178,8 +173,8 @@ TEST(TiledFilter, SeamsBlendWithTheRampExactly)
             ASSERT_EQ(filterWith(&job, FilterValues{}, paintTiles({older, newer}), 1), OV_RESULT_DONE);
             for (int32_t j = 0; j < 1360; ++j) {
                 const float r = ramp[static_cast<size_t>(j)];
-                const float blended = across ? 40.0f * (1.0f - r) + r * (newer * scale)
-                                             : 40.0f * (1.0f - r) + 200.0f * r;
+                const float blended =
+                    across ? 40.0f * (1.0f - r) + r * (newer * scale) : 40.0f * (1.0f - r) + 200.0f * r;
                 const auto expected = static_cast<uint32_t>(std::nearbyint(blended));
                 const uint32_t got = across ? dst.sample(320 + j, 10, 0) : dst.sample(10, 320 + j, 0);
                 ASSERT_EQ(got, expected) << (across ? "column " : "row ") << 320 + j << ", type " << type;
@@ -282,9 +277,7 @@ TEST(TiledFilter, ProgressIsReportedBeforeEveryTile)
     ProgressLog single;
     job.progress = logProgress;
     job.user = &single;
-    const TilePipeline check = [&](const PlaneSet&, const FilterValues&) {
-        EXPECT_EQ(single.calls.size(), 1u);
-    };
+    const TilePipeline check = [&](const PlaneSet&, const FilterValues&) { EXPECT_EQ(single.calls.size(), 1u); };
     ASSERT_EQ(filterWith(&job, FilterValues{}, check, 4), OV_RESULT_DONE);
     EXPECT_EQ(single.calls, (std::vector<std::pair<int32_t, int32_t>>{{10000, 10000}}));
 }
@@ -428,8 +421,7 @@ TEST(TiledFilter, FailuresBecomeResultsAndReleaseEverything)
              });
          },
          OV_RESULT_NO_WORK_BUFFER},
-        {"out of memory", [](const PlaneSet&, const FilterValues&) { throw std::bad_alloc(); },
-         OV_RESULT_FAILURE},
+        {"out of memory", [](const PlaneSet&, const FilterValues&) { throw std::bad_alloc(); }, OV_RESULT_FAILURE},
         {"anything else", [](const PlaneSet&, const FilterValues&) { throw 42; }, OV_RESULT_FAILURE},
     };
     for (const Case& c : cases)

@@ -23,7 +23,7 @@ BytePlane randomPlane(int width, int height, unsigned seed)
 
 BytePlane toggled(const BytePlane& plane, float amount)
 {
-    GIMG<uint8_t> image(plane.width, plane.height); // its own, wider row step
+    GIMG<uint8_t> image(plane.width, plane.height);  // its own, wider row step
     toggleFilter(*test::fill(image, plane), amount);
     return test::contentsOf(image);
 }
@@ -32,8 +32,8 @@ BytePlane toggled(const BytePlane& plane, float amount)
 TEST(ToggleFilter, MatchesTheReferenceForEveryKindOfAmount)
 {
     const int shapes[][2] = {{1, 1}, {1, 7}, {7, 2}, {3, 3}, {6, 6}, {17, 11}, {40, 3}};
-    const float amounts[] = {0.5f, 0.07f, 1.0f, 2.0f, 3.7f, 32.0f, 40.0f, 40.5f, 1e30f,
-                             std::numeric_limits<float>::infinity()};
+    const float amounts[] = {0.5f,  0.07f, 1.0f,  2.0f,  3.7f,
+                             32.0f, 40.0f, 40.5f, 1e30f, std::numeric_limits<float>::infinity()};
     unsigned seed = 0;
     for (const auto& shape : shapes)
         for (const float amount : amounts) {
@@ -46,8 +46,8 @@ TEST(ToggleFilter, MatchesTheReferenceForEveryKindOfAmount)
 TEST(ToggleFilter, AmountsWithoutAPassLeaveThePlaneAlone)
 {
     const BytePlane plane = randomPlane(9, 8, 77);
-    for (const float amount : {0.0f, 0.0099f, 0.01f, 0.06f, -3.0f,
-                               std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()})
+    for (const float amount : {0.0f, 0.0099f, 0.01f, 0.06f, -3.0f, std::numeric_limits<float>::quiet_NaN(),
+                               -std::numeric_limits<float>::infinity()})
         EXPECT_EQ(toggled(plane, amount), plane) << amount;
 }
 
@@ -77,5 +77,5 @@ TEST(ToggleFilter, ConstantPlaneStaysConstant)
     EXPECT_EQ(toggled(constant, 0.5f), (BytePlane{6, 5, std::vector<uint8_t>(30, 99)}));
 }
 
-} // namespace
-} // namespace ov
+}  // namespace
+}  // namespace ov
