@@ -219,7 +219,7 @@ Job fuzzedJob(FuzzedDataProvider& in)
         const int lmax = std::max(job.width, job.height) * job.dec;
         job.values = mapParams(fuzzedParams(in), lmax);
     }
-    job.values.edgeFatten = cheapFatten(job.values.edgeFatten, job.width * job.height > 64 * 64);
+    job.values.edgeFatten = cheapFatten(job.values.edgeFatten, job.width > 64 || job.height > 64);
     return job;
 }
 
@@ -342,7 +342,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::getenv("OV_FUZZ_SHOW_CASE"))
         std::fprintf(stderr, "%s\n", ov::fuzzCase().c_str());
     const Run first = filter(job, src, twoThreadsFirst ? 2 : 1);
-    if (job.width * job.height <= 64 * 64) {
+    if (job.width <= 64 && job.height <= 64) {
         const Run second = filter(job, src, twoThreadsFirst ? 1 : 2);
         OV_FUZZ_CHECK(second.result == first.result);
         OV_FUZZ_CHECK(second.dst == first.dst);

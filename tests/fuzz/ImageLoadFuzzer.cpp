@@ -101,14 +101,10 @@ bool sameProfile(const ImageIODesc& a, const ImageIODesc& b)
 // Gives the image back; its description is then all zero and no longer names an image.
 void release(ImageIODesc& d)
 {
-#ifdef OV_FUZZ_IMAGE_RELEASE
     OV_FUZZ_CHECK(ovImageRelease(&d) == OV_IMAGEIO_OK);
     const ImageIODesc zero{};
     OV_FUZZ_CHECK(std::memcmp(&d, &zero, sizeof d) == 0);
     OV_FUZZ_CHECK(ovImageRelease(&d) == OV_IMAGEIO_ERR_ARGUMENT);
-#else
-    (void)d;
-#endif
 }
 
 }  // namespace

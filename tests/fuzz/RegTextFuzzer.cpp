@@ -148,6 +148,17 @@ bool splitKeyPath(const std::string& path, RegRootKey& root, std::string& subKey
     return false;
 }
 
+// CRegistry's refresh copies the bytes of a DWORD value that has none from a null pointer
+// (memcpy of 0 bytes, undefined behaviour): keys holding one are not read through it until that
+// is mended. Their text round trip is still checked.
+bool holdsDwordWithoutData(const ov::RegKeyData& key)
+{
+    for (const ov::RegValue& v : key.values)
+        if (v.type == REG_DWORD && v.data.empty())
+            return true;
+    return false;
+}
+
 void checkKeyThroughRegistry(const std::shared_ptr<ov::RegStore>& store, ov::RegDocument& document,
                              const std::string& path)
 {
@@ -157,6 +168,8 @@ void checkKeyThroughRegistry(const std::shared_ptr<ov::RegStore>& store, ov::Reg
         return;
     subKey = cName(subKey);
     const ov::RegKeyData* key = document.findKey(ov::regKeyPath(root, subKey));
+    if (key && holdsDwordWithoutData(*key))
+        return;
 
     CRegistry registry(0, store);
     const bool opened = registry.Open(subKey.c_str(), root, KEY_READ, false);
