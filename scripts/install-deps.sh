@@ -14,6 +14,7 @@ packages=(
   openssl
   locales-all
   librsvg2-bin
+  clang libclang-rt-dev libomp-dev
 )
 
 missing=()
