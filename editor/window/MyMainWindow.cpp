@@ -25,8 +25,11 @@
 #include "image/MyImageData.h"
 #include "presets/OvPresets.h"
 #include "update/OvUpdateManager.h"
+#include "window/ImageView.h"
+#include "window/NavView.h"
 #include "window/OvHeaderButton.h"
-#include "window/ViewStubs.h"
+#include "window/OvImage.h"
+#include "window/OvSlider.h"
 
 namespace {
 

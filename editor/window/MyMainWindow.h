@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ovbridge/PiParam.h"
+#include "update/UpdateHost.h"
 #include "window/OvWindowApi.h"
 
 class ImageView;
@@ -51,7 +52,7 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
-class MyMainWindow : public QDialog, public OvWindowApi {
+class MyMainWindow : public QDialog, public OvWindowApi, public UpdateHost {
     Q_OBJECT
 
 public:
@@ -66,13 +67,16 @@ public:
     // True when the editor may end now (asks while an update download runs).
     bool checkDownloadOnExit();
 
-    // OvWindowApi
+    // OvWindowApi and UpdateHost
     const piParam& currentParameters() const override { return currentParams; }
     void setParams(const piParam& params) override;
     void setProgressText(const QString& text) override { progressText = text; }
     void showProgress(int done, int total) override;
     void failRun(const std::optional<QString>& thrownText) override;
     const QWidget* displayWidget() const override { return this; }
+    bool progressActive() const override { return progressActive_; }
+    bool closingStarted() const override { return closingStarted_; }
+    QWidget* dialogParent() override { return this; }
 
     // The failure that ended the run through failRun, when one did (its thrown text, or none).
     const std::optional<std::optional<QString>>& runFailure() const { return runFailure_; }
@@ -108,7 +112,8 @@ public slots:
     void applyPreset(QListWidgetItem* item);
     void doViewChanged();
     void okClicked();
-    bool cancelClicked();
+    // Ends the run as cancelled; also called by the update manager after it started an installer.
+    void cancelClicked() override;
     void doPreferences();
     void checkForUpdate();
     void getUserGuide();
@@ -189,6 +194,7 @@ private:
     int toolMode_ = 4;
     int viewMode_ = 1;
     bool closeAllowed_ = false;
+    bool closingStarted_ = false;  // OK or Cancel has begun
     uchar* hostRows_ = nullptr;
     int hostRowBytes_ = 0;
     int hostPixelType_ = 1;

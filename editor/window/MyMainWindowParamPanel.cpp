@@ -13,8 +13,8 @@
 
 #include "window/MyMainWindow.h"
 #include "window/OvHeaderButton.h"
+#include "window/OvSlider.h"
 #include "window/ParamSliders.h"
-#include "window/ViewStubs.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void MyMainWindow::setupParamPanel()
     modeEdgesRadio_->setObjectName("modeEdgesRadio");
     // Narrow margins, so that the three radios fit the box's fixed width in every style.
     auto* modeRow = new QHBoxLayout(modeBox_);
-    modeRow->setContentsMargins(4, 4, 4, 4);
+    modeRow->setContentsMargins(0, 2, 0, 2);
     modeRow->setSpacing(2);
     modeRow->addWidget(modeCombinedRadio_);
     modeRow->addWidget(modeBaseRadio_);

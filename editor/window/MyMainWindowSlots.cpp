@@ -21,7 +21,8 @@
 #include "update/OvUpdateManager.h"
 #include "window/MyMainWindow.h"
 #include "window/OvHeaderButton.h"
-#include "window/ViewStubs.h"
+#include "window/OvImage.h"
+#include "window/OvSlider.h"
 
 // ---- view control, tools and keys -------------------------------------------------------------
 
@@ -292,6 +293,6 @@ void MyMainWindow::failRun(const std::optional<QString>& thrownText)
 
 void MyMainWindow::okClicked() {}
 
-bool MyMainWindow::cancelClicked() { return false; }
+void MyMainWindow::cancelClicked() {}
 
 bool MyMainWindow::checkDownloadOnExit() { return true; }

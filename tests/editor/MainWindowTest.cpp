@@ -27,7 +27,9 @@
 #include "support/Artifacts.h"
 #include "support/MainWindowFixture.h"
 #include "update/OvUpdateManager.h"
-#include "window/ViewStubs.h"
+#include "window/OvImage.h"
+#include "window/OvSlider.h"
+#include "window/OvStyle.h"
 
 namespace {
 
@@ -326,6 +328,7 @@ TEST_F(MainWindowOnRealEngine, ShowsTheFirstPreviewOfTheBundledPhoto)
     piParam params = ov::defaultParams();
     params.BVSZ = 0.4;
     params.DK = 1.0;
+    QApplication::setStyle(new OvStyle);
     MyMainWindow window(w, h, display.bits(), int(display.bytesPerLine()), host.data(), rowBytes, PS_RGB8, &params);
     window.resize(1280, 860);
     window.show();

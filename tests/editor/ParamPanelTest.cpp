@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLayout>
 #include <QTest>
 #include <QToolButton>
@@ -11,7 +12,7 @@
 #include <cstring>
 
 #include "support/MainWindowFixture.h"
-#include "window/ViewStubs.h"
+#include "window/OvSlider.h"
 
 namespace {
 
