@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     std::printf("engine:   %s\n", enginePath.c_str());
 
     std::string error;
-    std::optional<RgbImage> image = readPng(argv[1], error);
+    std::optional<ov::RgbImage> image = ov::readPng(argv[1], error);
     if (!image) {
         std::fprintf(stderr, "cannot read %s: %s\n", argv[1], error.c_str());
         return 1;
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     }
 
     size_t changed = 0;
-    RgbImage out{image->width, image->height, std::vector<uint8_t>(image->pixels.size())};
+    ov::RgbImage out{image->width, image->height, std::vector<uint8_t>(image->pixels.size())};
     for (int32_t y = 0; y < image->height; ++y) {
         const uint8_t* row = dst.data() + static_cast<size_t>(y) * rowBytes;
         std::copy_n(row, out.rowBytes(), out.pixels.data() + static_cast<size_t>(y) * out.rowBytes());
@@ -151,7 +151,7 @@ int main(int argc, char** argv)
             changed += row[i] != image->pixels[static_cast<size_t>(y) * image->rowBytes() + i];
     }
     std::printf("changed:  %zu of %zu samples\n", changed, image->pixels.size());
-    if (!writePng(argv[2], out, error)) {
+    if (!ov::writePng(argv[2], out, error)) {
         std::fprintf(stderr, "cannot write %s: %s\n", argv[2], error.c_str());
         return 1;
     }

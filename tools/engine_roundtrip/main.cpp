@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     std::printf("engine:   %s (ovSetupLib -> %d)\n", enginePath.c_str(), engine.setup(0));
 
     std::string error;
-    std::optional<RgbImage> image = readPng(argv[1], error);
+    std::optional<ov::RgbImage> image = ov::readPng(argv[1], error);
     if (!image) {
         std::fprintf(stderr, "cannot read %s: %s\n", argv[1], error.c_str());
         return 1;
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     std::vector<uint16_t> wide(sampleCount);
     const int32_t toU15 = engine.toU15(image->pixels.data(), image->rowBytes(), samplesPerRow, image->height,
                                        wide.data(), samplesPerRow * 2);
-    RgbImage back{image->width, image->height, std::vector<uint8_t>(sampleCount)};
+    ov::RgbImage back{image->width, image->height, std::vector<uint8_t>(sampleCount)};
     const int32_t toU8 =
         engine.toU8(wide.data(), samplesPerRow * 2, samplesPerRow, image->height, back.pixels.data(), back.rowBytes());
     std::printf("engine:   psC1U8toU15 -> %d, psC1U15toU8 -> %d over %zu samples\n", toU15, toU8, sampleCount);
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
                 lowered, wrong);
 
     if (argc == 3) {
-        if (!writePng(argv[2], back, error)) {
+        if (!ov::writePng(argv[2], back, error)) {
             std::fprintf(stderr, "cannot write %s: %s\n", argv[2], error.c_str());
             return 1;
         }
