@@ -16,7 +16,9 @@
  * rows, the file format and its compression) stays inside the library, keyed
  * by the pixel buffer, and is written back by ovImageSave. The library owns the
  * pixel rows and the profile; the caller writes its result into the rows in
- * place and never frees them. They live until the library is unloaded.
+ * place and gives the whole image back with ovImageRelease once it is finished
+ * with it (rows, profile and the file details kept aside go together). An image
+ * not released lives until the library is unloaded.
  *
  * 16-bit samples. Loading maps a file value v (0..65535) to
  *     s = (v * 32768 + 32767) / 65535          (integer division)
@@ -116,8 +118,18 @@ OV_IMAGEIO_API int ovImageLoad(const char* path, ImageIODesc* desc, char** argv,
  */
 OV_IMAGEIO_API int ovImageSave(const char* path, const ImageIODesc* desc, int flags);
 
+/*
+ * Releases the image that `desc` describes, as ovImageLoad filled it: its rows,
+ * its profile and the file details kept aside for ovImageSave. On success sets
+ * every field of `desc` to zero and returns 0; the rows and the profile must not
+ * be used afterwards. Returns OV_IMAGEIO_ERR_ARGUMENT, leaving `desc` as it was,
+ * when `desc` is null or describes no loaded image (never loaded, or released).
+ */
+OV_IMAGEIO_API int ovImageRelease(ImageIODesc* desc);
+
 typedef int (*ovImageLoadFn)(const char* path, ImageIODesc* desc, char** argv, int flags);
 typedef int (*ovImageSaveFn)(const char* path, const ImageIODesc* desc, int flags);
+typedef int (*ovImageReleaseFn)(ImageIODesc* desc);
 
 /* A short English name of a result code, for messages. */
 static inline const char* ovImageIOResultText(int result)

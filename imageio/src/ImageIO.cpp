@@ -1,4 +1,4 @@
-// The library's two exports. Every failure inside is an exception, turned into a result code
+// The library's exports. Every failure inside is an exception, turned into a result code
 // here; nothing is thrown to the caller.
 #include "ovImageIO.h"
 
@@ -82,7 +82,8 @@ ImagePixels foreignPixels(const ImageIODesc& desc, uint8_t* rows)
 {
     checkLayout(ImageLayout{desc.width, desc.height, 3, 0, desc.bitsPerChannel});
     const int64_t sampleBytes = desc.bitsPerChannel / 8;
-    if (desc.rowBytes < int64_t(desc.width) * 3 * sampleBytes || desc.rowBytes % sampleBytes != 0)
+    if (desc.rowBytes < int64_t(desc.width) * ov::hostBytesPerPixel(desc.bitsPerChannel) ||
+        desc.rowBytes % sampleBytes != 0)
         throw ImageIOError(OV_IMAGEIO_ERR_ARGUMENT, "row stride shorter than a row");
     return ImagePixels::overHostRows(rows, desc.rowBytes, desc.width, desc.height, desc.bitsPerChannel);
 }
@@ -121,6 +122,16 @@ void save(const char* path, const ImageIODesc* desc, int flags)
     file.commit();
 }
 
+void release(ImageIODesc* desc)
+{
+    if (!desc)
+        throw ImageIOError(OV_IMAGEIO_ERR_ARGUMENT, "release arguments");
+    const void* rows = desc->bitsPerChannel == 16 ? static_cast<const void*>(desc->pixels16) : desc->pixels8;
+    if (!rows || !ImageRegistry::instance().release(rows))
+        throw ImageIOError(OV_IMAGEIO_ERR_ARGUMENT, "no loaded image");
+    *desc = ImageIODesc{};
+}
+
 }  // namespace
 }  // namespace ovimageio
 
@@ -134,4 +145,9 @@ extern "C" OV_IMAGEIO_API int ovImageSave(const char* path, const ImageIODesc* d
 {
     ovimageio::throwOnMarker(path);
     return ovimageio::resultOf([&] { ovimageio::save(path, desc, flags); });
+}
+
+extern "C" OV_IMAGEIO_API int ovImageRelease(ImageIODesc* desc)
+{
+    return ovimageio::resultOf([&] { ovimageio::release(desc); });
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ovbridge/RunRecord.h"
+
 namespace ovimageio {
 
 struct ImageLayout {
@@ -19,10 +21,10 @@ struct ImageLayout {
     size_t pixelCount() const { return size_t(width) * size_t(height); }
 };
 
-// Row stride of host rows: the smallest multiple of 16 above the row's byte count.
+// Row stride of host rows, as the run record computes it.
 constexpr int64_t hostRowBytes(int64_t width, int bitsPerSample)
 {
-    return (width * 3 * (bitsPerSample / 8) / 16 + 1) * 16;
+    return ov::rowBytesFor(width, ov::hostBytesPerPixel(bitsPerSample));
 }
 
 // Spare zero bytes behind the last host row.

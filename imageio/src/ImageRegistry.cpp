@@ -22,4 +22,18 @@ const LoadedImage* ImageRegistry::find(const void* rows) const
     return it == images_.end() ? nullptr : it->second.get();
 }
 
+bool ImageRegistry::release(const void* rows)
+{
+    std::unique_ptr<LoadedImage> image;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = images_.find(rows);
+        if (it == images_.end())
+            return false;
+        image = std::move(it->second);
+        images_.erase(it);
+    }
+    return true;  // the image is destroyed here, outside the lock
+}
+
 }  // namespace ovimageio

@@ -1,5 +1,5 @@
 // The images read by ovImageLoad, found again by their pixel rows. An image stays until the
-// library is unloaded, since the caller owns no way to give it back.
+// caller releases it, or the library is unloaded.
 #pragma once
 
 #include "LoadedImage.h"
@@ -17,6 +17,8 @@ public:
     void add(std::unique_ptr<LoadedImage> image);
     // The image whose host rows start at rows, or null.
     const LoadedImage* find(const void* rows) const;
+    // Destroys the image whose host rows start at rows; false when there is none.
+    bool release(const void* rows);
 
 private:
     mutable std::mutex mutex_;

@@ -1,5 +1,6 @@
 // The About box: the product's text and a link to the maker's web site, opened
 // through the host's file-list suite.
+// DoAbout follows the host's names.
 #pragma once
 
 #include "hostapi/HostApi.h"

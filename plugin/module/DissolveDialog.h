@@ -2,6 +2,7 @@
 // dialog's messages (initialisation, the 150 ms timer, the Enter and Escape commands)
 // and says when the dialog ends and with which code. The driver (WaitDialog.h)
 // feeds it; a future window-system dialog can feed it the same way.
+// DissolveProc follows the host's names.
 #pragma once
 
 #include <chrono>

@@ -1,4 +1,5 @@
 // The Start selector: the whole run of the editor.
+// DoStart follows the host's names.
 #pragma once
 
 namespace ov::plugin {

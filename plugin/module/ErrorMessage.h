@@ -1,5 +1,6 @@
 // The module's message box: title "Cannot Proceed", through the host's message-box
 // procedure, or on standard error when the host has none.
+// ShowErrorMessage follows the host's names.
 #pragma once
 
 namespace ov::plugin {

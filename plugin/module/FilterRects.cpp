@@ -5,6 +5,13 @@
 namespace ov::plugin {
 namespace {
 
+// Whether the host has big-document data and the module said it uses 32-bit coordinates.
+bool uses32BitCoordinates()
+{
+    const BigDocumentData* big = filterRecord().bigDocumentData;
+    return big && big->PluginUsing32BitCoordinates;
+}
+
 Rect16 truncated(const VRect& r)
 {
     return {std::int16_t(r.top), std::int16_t(r.left), std::int16_t(r.bottom), std::int16_t(r.right)};
@@ -19,12 +26,6 @@ void setRect(VRect BigDocumentData::*wide, Rect16 FilterRecord::*narrow, const V
 }
 
 }  // namespace
-
-bool uses32BitCoordinates()
-{
-    const BigDocumentData* big = filterRecord().bigDocumentData;
-    return big && big->PluginUsing32BitCoordinates;
-}
 
 VRect GetFilterRect()
 {

@@ -7,24 +7,13 @@
 #include "FilterRects.h"
 #include "ImageMode.h"
 #include "PluginCall.h"
+#include "ovbridge/RunRecord.h"
 #include "ovbridge/TraceFile.h"
 
 namespace ov::plugin {
 namespace {
 
 constexpr Fixed kFixedOne = 0x10000;
-
-struct RectSize {
-    std::size_t width;
-    std::size_t height;
-};
-
-RectSize sizeOf(const VRect& r)
-{
-    const auto w = std::int64_t(r.right) - r.left;
-    const auto h = std::int64_t(r.bottom) - r.top;
-    return {w > 0 ? std::size_t(w) : 0, h > 0 ? std::size_t(h) : 0};
-}
 
 // Asks the host for planes 0 to 2 of the rectangles and advances its state once.
 bool requestPixels(const VRect& in, const VRect& out)
@@ -49,16 +38,16 @@ bool requestPixels(const VRect& in, const VRect& out)
 void traceRect(const char* text, const VRect& r)
 {
     char value[64];
-    const RectSize s = sizeOf(r);
-    std::snprintf(value, sizeof value, "%d %d %zu %zu", r.left, r.top, s.width, s.height);
+    const RectSize s = rectSize(r);
+    std::snprintf(value, sizeof value, "%d %d %d %d", r.left, r.top, s.width, s.height);
     TraceStr(text, value);
 }
 
 // The bytes of the rectangle's pixels in a row, when the host's rows hold them all.
 std::optional<std::size_t> pixelBytesWithin(const VRect& r, const void* hostRows, std::int32_t hostRowBytes)
 {
-    const RectSize size = sizeOf(r);
-    const std::size_t pixelBytes = size.width * (IsSixteenBitMode() ? 6 : 3);
+    const RectSize size = rectSize(r);
+    const std::size_t pixelBytes = std::size_t(size.width) * std::size_t(bytesPerPixel(hostImageType()));
     if (size.height == 0)
         return pixelBytes;
     if (!hostRows || hostRowBytes < 0 || std::size_t(hostRowBytes) < pixelBytes)
@@ -86,7 +75,7 @@ bool getInData(const VRect& r, std::uint8_t* rows, std::size_t stride)
     if (!bytes)
         return false;
     copyRows(rows, stride, static_cast<const std::uint8_t*>(record.inData), std::size_t(record.inRowBytes),
-             sizeOf(r).height, *bytes);
+             std::size_t(rectSize(r).height), *bytes);
     TracePtr("OA-getInData() - end", rows);
     return true;
 }
@@ -102,7 +91,7 @@ bool saveOutData(const VRect& r, const std::uint8_t* rows, std::size_t stride)
     if (!bytes)
         return false;
     copyRows(static_cast<std::uint8_t*>(record.outData), std::size_t(record.outRowBytes), rows, stride,
-             sizeOf(r).height, *bytes);
+             std::size_t(rectSize(r).height), *bytes);
     TraceStr("OA-saveOutData()", "end");
     return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "FilterRects.h"
 #include "hostapi/HostApi.h"
 
 namespace ov::plugin {
@@ -24,10 +25,8 @@ constexpr std::int32_t clampToInt32(std::int64_t v)
 
 constexpr PrepareSpace prepareSpace(const VRect& filterRect, std::int32_t hostMaxSpace)
 {
-    const std::int64_t width = std::max<std::int64_t>(0, std::int64_t(filterRect.right) - filterRect.left);
-    const std::int64_t height = std::max<std::int64_t>(0, std::int64_t(filterRect.bottom) - filterRect.top);
-    // Each side is below 2^32, so the product fits 64 unsigned bits before it is clamped.
-    const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
+    const RectSize size = rectSize(filterRect);
+    const std::uint64_t pixels = std::uint64_t(size.width) * std::uint64_t(size.height);
     const std::int64_t n = std::int64_t(std::min<std::uint64_t>(pixels, std::numeric_limits<std::int32_t>::max()));
     const std::int32_t twoN = clampToInt32(2 * n);
     return {std::int32_t(n), hostMaxSpace > twoN ? twoN : hostMaxSpace, clampToInt32(5 * n)};

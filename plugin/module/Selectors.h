@@ -1,4 +1,5 @@
 // The handlers of the host's selectors other than About and Start.
+// The Do* handlers follow the host's names.
 #pragma once
 
 namespace ov::plugin {

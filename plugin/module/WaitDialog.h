@@ -1,5 +1,6 @@
 // The modal wait while the editor runs: DissolveProc driven every 150 ms, with the
 // host's wait tick standing in for the Enter and Escape keys.
+// ShowWaitDialog follows the host's names.
 #pragma once
 
 #include "hostapi/HostApi.h"

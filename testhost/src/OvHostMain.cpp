@@ -7,18 +7,27 @@
 // replayed without dialogs (the editor applies the parameters at once); --params
 // gives the action's descriptor as text, --save-params writes the final one. The
 // plug-in's messages go to standard error; Ctrl-C while it waits acts as Escape.
-// Exit status: 0 done, 1 cancelled, 2 failed.
+//
+// A parameter file that cannot be read in full, and an OUTPUT or --save-params file
+// that cannot be written, fail before the filter runs. The final parameters are
+// written before the image, each atomically, so a failure never leaves OUTPUT changed.
+// Exit status: 0 done, 1 cancelled, 2 failed (OUTPUT untouched).
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ovImageIO.h"
+#include "ovbridge/TextFile.h"
 #include "testhost/HostDocument.h"
 #include "testhost/ParamsText.h"
 #include "testhost/PluginModule.h"
@@ -30,6 +39,12 @@ constexpr int kExitDone = 0;
 constexpr int kExitCancelled = 1;
 constexpr int kExitFailed = 2;
 
+// A failure of the command: its text goes to standard error and the exit status is 2.
+class CommandFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 struct Options {
     std::string module = ovhost::PluginModule::defaultPath();
     bool ui = false;
@@ -38,6 +53,8 @@ struct Options {
     std::string input;
     std::string output;
 };
+
+using ParamsItems = std::vector<ovhost::DescriptorItem>;
 
 volatile sig_atomic_t interrupted = 0;
 
@@ -76,91 +93,159 @@ std::optional<Options> parseOptions(int argc, char** argv)
     return o;
 }
 
-std::string readText(const std::string& path)
+// Why a file cannot be read or written, from the errno value of the attempt.
+std::string reasonOf(int err)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    if (err == EISDIR)
+        return "it is a folder";
+    if (err == EINVAL)
+        return "it is not a regular file";
+    return std::strerror(err);
 }
 
-std::uint8_t* rowsOf(const ImageIODesc& desc)
+// The items of a parameter file, read in full.
+ParamsItems readParamsFile(const std::string& path)
 {
-    return desc.bitsPerChannel == 8 ? desc.pixels8 : reinterpret_cast<std::uint8_t*>(desc.pixels16);
+    std::string text;
+    if (const int err = ov::readTextFile(path, text))
+        throw CommandFailure("cannot read " + path + ": " + reasonOf(err));
+    try {
+        return ovhost::parseParamsText(text);
+    } catch (const ovhost::ParamsTextError& e) {
+        throw CommandFailure(path + ": " + e.what());
+    }
 }
 
-ovhost::HostDocument documentOf(const ImageIODesc& desc)
+// The file a save at path replaces: a symbolic link's target, as ovImageIO saves.
+std::string replacedFile(const std::string& path)
 {
-    ovhost::HostDocument doc(desc.width, desc.height, desc.bitsPerChannel);
-    for (std::int32_t y = 0; y < desc.height; ++y)
-        std::memcpy(doc.row(y), rowsOf(desc) + std::size_t(y) * std::size_t(desc.rowBytes), doc.rowBytes());
-    return doc;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char real[PATH_MAX];
+    return ::realpath(path.c_str(), real) ? std::string(real) : path;
 }
 
-void copyBack(const ovhost::HostDocument& doc, ImageIODesc& desc)
+// Fails unless a file at path can be replaced: it is no folder or other special file,
+// and its folder takes the new file that is renamed over it.
+void checkWritable(const std::string& path)
 {
-    for (std::int32_t y = 0; y < desc.height; ++y)
-        std::memcpy(rowsOf(desc) + std::size_t(y) * std::size_t(desc.rowBytes), doc.row(y), doc.rowBytes());
+    const std::string target = replacedFile(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw CommandFailure("cannot write " + path + ": " + reasonOf(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+    std::string probe = target + ".ovhost-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        throw CommandFailure("cannot write " + path + ": " + std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.c_str());
+}
+
+// An image loaded through ovImageIO, given back to the library when the object goes.
+class InputImage {
+public:
+    explicit InputImage(const std::string& path)
+    {
+        if (const int r = ovImageLoad(path.c_str(), &desc_, nullptr, 0))
+            throw CommandFailure("cannot load " + path + ": " + ovImageIOResultText(r));
+    }
+    ~InputImage() { ovImageRelease(&desc_); }
+    InputImage(const InputImage&) = delete;
+    InputImage& operator=(const InputImage&) = delete;
+
+    int bitsPerChannel() const { return desc_.bitsPerChannel; }
+    std::vector<char> profile() const
+    {
+        const auto* bytes = reinterpret_cast<const char*>(desc_.icc);
+        return desc_.icc ? std::vector<char>(bytes, bytes + desc_.iccSize) : std::vector<char>{};
+    }
+
+    ovhost::HostDocument document() const
+    {
+        ovhost::HostDocument doc(desc_.width, desc_.height, desc_.bitsPerChannel);
+        for (std::int32_t y = 0; y < desc_.height; ++y)
+            std::memcpy(doc.row(y), row(y), doc.rowBytes());
+        return doc;
+    }
+    void takeRows(const ovhost::HostDocument& doc)
+    {
+        for (std::int32_t y = 0; y < desc_.height; ++y)
+            std::memcpy(row(y), doc.row(y), doc.rowBytes());
+    }
+    void save(const std::string& path) const
+    {
+        if (const int r = ovImageSave(path.c_str(), &desc_, 0))
+            throw CommandFailure("cannot save " + path + ": " + ovImageIOResultText(r));
+    }
+
+private:
+    std::uint8_t* row(std::int32_t y) const
+    {
+        std::uint8_t* rows =
+            desc_.bitsPerChannel == 8 ? desc_.pixels8 : reinterpret_cast<std::uint8_t*>(desc_.pixels16);
+        return rows + std::size_t(y) * std::size_t(desc_.rowBytes);
+    }
+
+    ImageIODesc desc_{};
+};
+
+// The host's set-up for the whole image: its mode, rectangle and profile.
+ovhost::HostConfig hostConfigFor(const InputImage& image, const ovhost::HostDocument& doc)
+{
+    ovhost::HostConfig config;
+    config.imageMode = image.bitsPerChannel() == 8 ? plugInModeRGBColor : plugInModeRGB48;
+    config.filterRect = {0, 0, doc.height(), doc.width()};
+    config.iccProfile = image.profile();
+    config.echoMessages = true;
+    config.waitKey = [](int) { return interrupted ? kWaitTickEscape : kWaitTickNone; };
+    return config;
+}
+
+// One run of the filter, as an action replayed with the given parameters or the
+// defaults, or interactively.
+OSErr filter(ovhost::TestHost& host, const Options& o, const std::optional<ParamsItems>& params)
+{
+    if (params)
+        return host.replay(ovhost::makeDescriptor(*params), o.ui ? plugInDialogDisplay : plugInDialogDontDisplay);
+    if (o.ui)
+        return host.runInteractive();
+    return host.replay(ovhost::makeDescriptor(ovhost::defaultParamsItems()), plugInDialogDontDisplay);
+}
+
+void saveParams(const std::string& path, const ParamsItems& items)
+{
+    if (const int err = ov::replaceTextFile(replacedFile(path), ovhost::formatParamsText(items)))
+        throw CommandFailure("cannot write " + path + ": " + reasonOf(err));
 }
 
 int run(const Options& o)
 {
+    const std::optional<ParamsItems> params = o.params ? std::optional(readParamsFile(*o.params)) : std::nullopt;
+    checkWritable(o.output);
+    if (o.saveParams)
+        checkWritable(*o.saveParams);
+
     const ovhost::PluginModule module(o.module);
-
-    ImageIODesc desc{};
-    if (const int r = ovImageLoad(o.input.c_str(), &desc, nullptr, 0)) {
-        std::fprintf(stderr, "ovhost: cannot load %s: %s\n", o.input.c_str(), ovImageIOResultText(r));
-        return kExitFailed;
-    }
-    ovhost::HostDocument doc = documentOf(desc);
-
-    ovhost::HostConfig config;
-    config.imageMode = desc.bitsPerChannel == 8 ? plugInModeRGBColor : plugInModeRGB48;
-    config.filterRect = {0, 0, desc.height, desc.width};
-    if (desc.icc && desc.iccSize > 0)
-        config.iccProfile.assign(reinterpret_cast<const char*>(desc.icc),
-                                 reinterpret_cast<const char*>(desc.icc) + desc.iccSize);
-    config.echoMessages = true;
-    config.waitKey = [](int) { return interrupted ? kWaitTickEscape : kWaitTickNone; };
-    if (!module.enabledIn(config.imageMode)) {
-        std::fprintf(stderr, "ovhost: the plug-in does not work in this image mode\n");
-        return kExitFailed;
-    }
+    InputImage image(o.input);
+    ovhost::HostDocument doc = image.document();
+    const ovhost::HostConfig config = hostConfigFor(image, doc);
+    if (!module.enabledIn(config.imageMode))
+        throw CommandFailure("the plug-in does not work in this image mode");
 
     ovhost::TestHost host(module, &doc, config);
-    OSErr result;
-    if (o.params)
-        result = host.replay(ovhost::makeDescriptor(ovhost::parseParamsText(readText(*o.params))),
-                             o.ui ? plugInDialogDisplay : plugInDialogDontDisplay);
-    else if (o.ui)
-        result = host.runInteractive();
-    else
-        result = host.replay(ovhost::makeDescriptor(ovhost::defaultParamsItems()), plugInDialogDontDisplay);
-
+    const OSErr result = filter(host, o, params);
     if (result == userCanceledErr && host.messageBoxes().empty()) {
         std::fprintf(stderr, "ovhost: cancelled\n");
         return kExitCancelled;
     }
-    if (result != noErr) {
-        std::fprintf(stderr, "ovhost: the filter failed (result %d)\n", result);
-        return kExitFailed;
-    }
+    if (result != noErr)
+        throw CommandFailure("the filter failed (result " + std::to_string(result) + ")");
 
-    copyBack(doc, desc);
-    if (const int r = ovImageSave(o.output.c_str(), &desc, 0)) {
-        std::fprintf(stderr, "ovhost: cannot save %s: %s\n", o.output.c_str(), ovImageIOResultText(r));
-        return kExitFailed;
-    }
-    if (o.saveParams) {
-        std::ofstream out(*o.saveParams, std::ios::binary | std::ios::trunc);
-        out << ovhost::formatParamsText(host.descriptor());
-        if (!out.flush()) {
-            std::fprintf(stderr, "ovhost: cannot write %s\n", o.saveParams->c_str());
-            return kExitFailed;
-        }
-    }
+    if (o.saveParams)
+        saveParams(*o.saveParams, host.descriptor());
+    image.takeRows(doc);
+    image.save(o.output);
     return kExitDone;
 }
 

@@ -90,29 +90,31 @@ protected:
         std::memset(&marker, 0xA5, sizeof marker);
         if (result != OV_IMAGEIO_OK) {
             EXPECT_EQ(std::memcmp(&d, &marker, sizeof d), 0) << "description changed by a failed load";
+        } else {
+            ovImageRelease(&d);
         }
         return result;
     }
-    TempFolder folder;
+    TempFolder folder_;
 };
 
 TEST_F(BadFile, MissingUnreadableAndUnknownFiles)
 {
-    EXPECT_EQ(load(folder.file("missing.png")), OV_IMAGEIO_ERR_OPEN);
-    EXPECT_EQ(load(folder.path()), OV_IMAGEIO_ERR_OPEN);
-    const std::string fifo = folder.file("fifo.png");
+    EXPECT_EQ(load(folder_.file("missing.png")), OV_IMAGEIO_ERR_OPEN);
+    EXPECT_EQ(load(folder_.path()), OV_IMAGEIO_ERR_OPEN);
+    const std::string fifo = folder_.file("fifo.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(load(fifo), OV_IMAGEIO_ERR_OPEN);  // and does not hang waiting for a writer
-    writeBytes(folder.file("empty.png"), {});
-    EXPECT_EQ(load(folder.file("empty.png")), OV_IMAGEIO_ERR_FORMAT);
-    writeBytes(folder.file("text.png"), {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
-    EXPECT_EQ(load(folder.file("text.png")), OV_IMAGEIO_ERR_FORMAT);
+    writeBytes(folder_.file("empty.png"), {});
+    EXPECT_EQ(load(folder_.file("empty.png")), OV_IMAGEIO_ERR_FORMAT);
+    writeBytes(folder_.file("text.png"), {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
+    EXPECT_EQ(load(folder_.file("text.png")), OV_IMAGEIO_ERR_FORMAT);
 }
 
 TEST_F(BadFile, TruncatedFilesFailCleanly)
 {
     for (const bool tiff : {false, true}) {
-        const std::string whole = folder.file(tiff ? "whole.tif" : "whole.png");
+        const std::string whole = folder_.file(tiff ? "whole.tif" : "whole.png");
         RawImage image = makeImage(40, 30, 3, 1, 16);
         image.profile = srgbProfile();
         image.compression = COMPRESSION_LZW;
@@ -120,7 +122,7 @@ TEST_F(BadFile, TruncatedFilesFailCleanly)
         const std::vector<uint8_t> bytes = readBytes(whole);
         for (const size_t length : {size_t(8), size_t(20), size_t(100), bytes.size() / 3, bytes.size() / 2,
                                     bytes.size() - 20, bytes.size() - 1}) {
-            const std::string cut = folder.file(tiff ? "cut.tif" : "cut.png");
+            const std::string cut = folder_.file(tiff ? "cut.tif" : "cut.png");
             writeBytes(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(length)));
             EXPECT_EQ(load(cut), OV_IMAGEIO_ERR_CORRUPT)
                 << (tiff ? "tiff " : "png ") << length << " of " << bytes.size();
@@ -130,7 +132,7 @@ TEST_F(BadFile, TruncatedFilesFailCleanly)
 
 TEST_F(BadFile, DamagedImageDataFailsCleanly)
 {
-    const std::string png = folder.file("bad.png");
+    const std::string png = folder_.file("bad.png");
     writePng(png, makeImage(40, 30, 3, 0, 8));
     std::vector<uint8_t> bytes = readBytes(png);
     bytes[bytes.size() / 2] ^= 0xFF;  // inside IDAT: its checksum no longer matches
@@ -138,7 +140,7 @@ TEST_F(BadFile, DamagedImageDataFailsCleanly)
     EXPECT_EQ(load(png), OV_IMAGEIO_ERR_CORRUPT);
 
     // LZW data overwritten with garbage, the directory intact.
-    const std::string tif = folder.file("bad.tif");
+    const std::string tif = folder_.file("bad.tif");
     RawImage image = makeImage(40, 30, 3, 0, 8);
     image.compression = COMPRESSION_LZW;
     writeTiff(tif, image);
@@ -162,14 +164,14 @@ TEST_F(BadFile, HostileSizesAreRejectedBeforeAnyAllocation)
         {0x7FFFFFFF, 1, 8},  // the largest PNG width
     };
     for (const Case& c : cases) {
-        writeBytes(folder.file("big.png"), pngHeaderOnly(c.width, c.height, c.bits, 2));
-        EXPECT_EQ(load(folder.file("big.png")), OV_IMAGEIO_ERR_LIMIT) << c.width << "x" << c.height;
-        writeBytes(folder.file("big.tif"), tiffHeaderOnly(c.width, c.height, uint16_t(c.bits)));
-        EXPECT_EQ(load(folder.file("big.tif")), OV_IMAGEIO_ERR_LIMIT) << c.width << "x" << c.height;
+        writeBytes(folder_.file("big.png"), pngHeaderOnly(c.width, c.height, c.bits, 2));
+        EXPECT_EQ(load(folder_.file("big.png")), OV_IMAGEIO_ERR_LIMIT) << c.width << "x" << c.height;
+        writeBytes(folder_.file("big.tif"), tiffHeaderOnly(c.width, c.height, uint16_t(c.bits)));
+        EXPECT_EQ(load(folder_.file("big.tif")), OV_IMAGEIO_ERR_LIMIT) << c.width << "x" << c.height;
     }
     // The same headers at a small size are read up to their (short) data.
-    writeBytes(folder.file("small.tif"), tiffHeaderOnly(2, 1, 8));
-    EXPECT_EQ(load(folder.file("small.tif")), OV_IMAGEIO_OK);
+    writeBytes(folder_.file("small.tif"), tiffHeaderOnly(2, 1, 8));
+    EXPECT_EQ(load(folder_.file("small.tif")), OV_IMAGEIO_OK);
 }
 
 TEST_F(BadFile, OversizedProfilesAreRejected)
@@ -188,14 +190,14 @@ TEST_F(BadFile, OversizedProfilesAreRejected)
     packed.resize(packedSize);
     const std::vector<uint8_t> name = {'b', 'i', 'g', 0, 0};  // keyword, terminator, method
     packed.insert(packed.begin(), name.begin(), name.end());
-    writeBytes(folder.file("icc.png"), pngHeaderOnly(4, 4, 8, 2, packed));
-    EXPECT_EQ(load(folder.file("icc.png")), OV_IMAGEIO_ERR_LIMIT);
+    writeBytes(folder_.file("icc.png"), pngHeaderOnly(4, 4, 8, 2, packed));
+    EXPECT_EQ(load(folder_.file("icc.png")), OV_IMAGEIO_ERR_LIMIT);
 
     // TIFF: a 17 MB profile tag.
     RawImage image = makeImage(4, 4, 3, 0, 8);
     image.profile.assign(17u << 20, 1);
-    writeTiff(folder.file("icc.tif"), image);
-    EXPECT_EQ(load(folder.file("icc.tif")), OV_IMAGEIO_ERR_LIMIT);
+    writeTiff(folder_.file("icc.tif"), image);
+    EXPECT_EQ(load(folder_.file("icc.tif")), OV_IMAGEIO_ERR_LIMIT);
 }
 
 // Writes a 4 x 4 TIFF with the given fields; rows of zeros.
@@ -227,7 +229,7 @@ void writeOddTiff(const std::string& path, uint16_t photometric, uint16_t sample
 
 TEST_F(BadFile, UnsupportedTiffLayoutsAreRefused)
 {
-    const std::string path = folder.file("odd.tif");
+    const std::string path = folder_.file("odd.tif");
     writeOddTiff(path, PHOTOMETRIC_RGB, 3, 8, PLANARCONFIG_SEPARATE, SAMPLEFORMAT_UINT);
     EXPECT_EQ(load(path), OV_IMAGEIO_ERR_UNSUPPORTED) << "separate planes";
     writeOddTiff(path, PHOTOMETRIC_MINISBLACK, 1, 32, PLANARCONFIG_CONTIG, SAMPLEFORMAT_IEEEFP);
@@ -239,13 +241,13 @@ TEST_F(BadFile, UnsupportedTiffLayoutsAreRefused)
     writeOddTiff(path, PHOTOMETRIC_RGB, 3, 8, PLANARCONFIG_CONTIG, SAMPLEFORMAT_UINT, 2);
     EXPECT_EQ(load(path), OV_IMAGEIO_ERR_UNSUPPORTED) << "two pages";
     writeOddTiff(path, PHOTOMETRIC_RGB, 3, 8, PLANARCONFIG_CONTIG, SAMPLEFORMAT_UINT, 1);
-    EXPECT_EQ(ovImageLoad(path.c_str(), std::make_unique<ImageIODesc>().get(), nullptr, 0), OV_IMAGEIO_OK);
+    EXPECT_EQ(load(path), OV_IMAGEIO_OK);
 }
 
 // Palettes, sub-byte grey and transparency chunks are widened; the result saves as RGB(A) or grey.
 TEST_F(BadFile, WidenedPngLayoutsLoad)
 {
-    const std::string path = folder.file("pal.png");
+    const std::string path = folder_.file("pal.png");
     FILE* f = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -267,6 +269,7 @@ TEST_F(BadFile, WidenedPngLayoutsLoad)
     EXPECT_EQ(std::vector<uint8_t>(d.pixels8, d.pixels8 + 9),
               (std::vector<uint8_t>{10, 20, 30, 40, 50, 60, 70, 80, 90}));
     ASSERT_EQ(ovImageSave(path.c_str(), &d, 0), OV_IMAGEIO_OK);
+    ASSERT_EQ(ovImageRelease(&d), OV_IMAGEIO_OK);
     const RawImage saved = readPng(path);
     EXPECT_EQ(saved.extra, 1);
     EXPECT_EQ(saved.samples, (std::vector<uint16_t>{10, 20, 30, 255, 40, 50, 60, 128, 70, 80, 90, 0}));

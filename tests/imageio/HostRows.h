@@ -14,6 +14,18 @@ inline uint16_t hostOf16(uint16_t v) { return uint16_t(std::lround(v * 32768.0 /
 
 inline uint16_t hostOf(uint16_t v, int bits) { return bits == 8 ? v : hostOf16(v); }
 
+// Gives the loaded image a description holds back to the library when the scope ends.
+class ReleaseAtEnd {
+public:
+    explicit ReleaseAtEnd(ImageIODesc& d) : d_(d) {}
+    ~ReleaseAtEnd() { ovImageRelease(&d_); }
+    ReleaseAtEnd(const ReleaseAtEnd&) = delete;
+    ReleaseAtEnd& operator=(const ReleaseAtEnd&) = delete;
+
+private:
+    ImageIODesc& d_;
+};
+
 inline uint8_t* rowsOf(const ImageIODesc& d)
 {
     return d.bitsPerChannel == 8 ? d.pixels8 : reinterpret_cast<uint8_t*>(d.pixels16);

@@ -3,6 +3,7 @@
 #include "RawImage.h"
 #include "SampleScale.h"
 #include "ovImageIO.h"
+#include "ovbridge/RunRecord.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -37,8 +38,6 @@ void writeFile(const FileCase& c, const std::string& path, const RawImage& image
 
 RawImage readFile(const FileCase& c, const std::string& path) { return c.tiff ? readTiff(path) : readPng(path); }
 
-int expectedRowBytes(int width, int bits) { return (width * 3 * (bits / 8) / 16 + 1) * 16; }
-
 // Every host sample equals the file sample it comes from; grey fills R, G and B; the filler
 // behind each row and the spare bytes behind the rows are zero.
 void expectHostRows(const ImageIODesc& d, const RawImage& file)
@@ -46,7 +45,7 @@ void expectHostRows(const ImageIODesc& d, const RawImage& file)
     ASSERT_EQ(d.width, file.width);
     ASSERT_EQ(d.height, file.height);
     ASSERT_EQ(d.bitsPerChannel, file.bits);
-    ASSERT_EQ(d.rowBytes, expectedRowBytes(file.width, file.bits));
+    ASSERT_EQ(d.rowBytes, ov::rowBytesFor(file.width, ov::hostBytesPerPixel(file.bits)));
     ASSERT_EQ(d.pixels8 != nullptr, file.bits == 8);
     ASSERT_EQ(d.pixels16 != nullptr, file.bits == 16);
     int mismatches = 0;
@@ -55,7 +54,7 @@ void expectHostRows(const ImageIODesc& d, const RawImage& file)
             for (int c = 0; c < 3; ++c)
                 mismatches += hostSample(d, x, y, c) != hostOf(file.at(x, y, file.colour == 3 ? c : 0), file.bits);
     EXPECT_EQ(mismatches, 0);
-    const size_t used = size_t(file.width) * 3 * (file.bits / 8);
+    const size_t used = size_t(file.width) * size_t(ov::hostBytesPerPixel(file.bits));
     int nonZero = 0;
     for (int y = 0; y < file.height; ++y)
         for (size_t i = used; i < size_t(d.rowBytes); ++i)
@@ -94,6 +93,7 @@ TEST_P(RoundTrip, LoadsHostRowsAndSavesTheFileBackUnchanged)
         writeFile(c, path, image);
 
         ImageIODesc d{};
+        const ReleaseAtEnd released(d);
         ASSERT_EQ(ovImageLoad(path.c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
         expectHostRows(d, image);
         // The profile is handed over when it describes RGB; a grey profile stays with the file.
@@ -150,6 +150,7 @@ TEST(RoundTrip16, EverySixteenBitValueComesBackExactly)
             const std::string path = folder.file(tiff ? "all.tif" : "all.png");
             tiff ? writeTiff(path, image) : writePng(path, image);
             ImageIODesc d{};
+            const ReleaseAtEnd released(d);
             ASSERT_EQ(ovImageLoad(path.c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
             expectHostRows(d, image);
             ASSERT_EQ(ovImageSave(path.c_str(), &d, 0), OV_IMAGEIO_OK);
@@ -192,6 +193,7 @@ TEST(EditedRows, SaveWhatTheCallerWrote)
             RawImage image = makeImage(19, 7, 3, 1, bits, 7);
             tiff ? writeTiff(path, image) : writePng(path, image);
             ImageIODesc d{};
+            const ReleaseAtEnd released(d);
             ASSERT_EQ(ovImageLoad(path.c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
             const uint16_t top = bits == 8 ? 255 : 32768;
             for (int y = 0; y < d.height; ++y)
@@ -220,6 +222,7 @@ TEST(EditedRows, GreyIsSavedAsTheLumaOfTheEditedColour)
     RawImage image = makeImage(4, 1, 1, 0, 16);
     writePng(path, image);
     ImageIODesc d{};
+    const ReleaseAtEnd released(d);
     ASSERT_EQ(ovImageLoad(path.c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
     const uint16_t colours[4][3] = {{32768, 0, 0}, {0, 32768, 0}, {0, 0, 32768}, {1000, 1000, 1000}};
     for (int x = 0; x < 4; ++x)
@@ -241,12 +244,14 @@ TEST(Profiles, TheCallersProfileReplacesTheFilesAndAGreyProfileIsKept)
     image.profile = srgbProfile();
     writePng(path, image);
     ImageIODesc d{};
+    const ReleaseAtEnd released(d);
     ASSERT_EQ(ovImageLoad(path.c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
     ImageIODesc without = d;
     without.icc = nullptr;
     without.iccSize = 0;
     ASSERT_EQ(ovImageSave(path.c_str(), &without, 0), OV_IMAGEIO_OK);
     EXPECT_TRUE(readPng(path).profile.empty());
+    ASSERT_EQ(ovImageRelease(&d), OV_IMAGEIO_OK);
 
     const std::string grey = folder.file("g.tif");
     RawImage greyImage = makeImage(5, 5, 1, 0, 16);
@@ -267,6 +272,7 @@ TEST(CrossFormat, PngWithAlphaSavedAsTiff)
     image.profile = srgbProfile();
     writePng(folder.file("a.png"), image);
     ImageIODesc d{};
+    const ReleaseAtEnd released(d);
     ASSERT_EQ(ovImageLoad(folder.file("a.png").c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
     ASSERT_EQ(ovImageSave(folder.file("a.TIFF").c_str(), &d, 0), OV_IMAGEIO_OK);
     const RawImage tiff = readTiff(folder.file("a.TIFF"));
@@ -320,6 +326,7 @@ TEST(Arguments, AreChecked)
     const std::string path = folder.file("a.png");
     writePng(path, makeImage(4, 4, 3, 0, 8));
     ImageIODesc d{};
+    const ReleaseAtEnd released(d);
     EXPECT_EQ(ovImageLoad(nullptr, &d, nullptr, 0), OV_IMAGEIO_ERR_ARGUMENT);
     EXPECT_EQ(ovImageLoad(path.c_str(), nullptr, nullptr, 0), OV_IMAGEIO_ERR_ARGUMENT);
     EXPECT_EQ(ovImageLoad(path.c_str(), &d, nullptr, 1), OV_IMAGEIO_ERR_ARGUMENT);
@@ -340,6 +347,7 @@ TEST(SamplePhotograph, LoadsAndSavesBackUnchanged)
     const std::string sample = std::string(std::getenv("OV_SOURCE_DIR")) + "/samples/astronaut.png";
     const RawImage original = readPng(sample);
     ImageIODesc d{};
+    const ReleaseAtEnd released(d);
     ASSERT_EQ(ovImageLoad(sample.c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
     EXPECT_EQ(d.width, 512);
     EXPECT_EQ(d.rowBytes, 1552);
@@ -372,6 +380,7 @@ TEST(TiffTags, AreCarriedThroughASave)
         TIFFClose(tif);
     }
     ImageIODesc d{};
+    const ReleaseAtEnd released(d);
     ASSERT_EQ(ovImageLoad(path.c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
     ASSERT_EQ(ovImageSave(path.c_str(), &d, 0), OV_IMAGEIO_OK);
     TIFF* tif = TIFFOpen(path.c_str(), "r");
@@ -411,6 +420,7 @@ TEST(Threads, LoadAndSaveDifferentImagesConcurrently)
         threads.emplace_back([&, i] {
             const std::string path = pathOf(i);
             ImageIODesc d{};
+            const ReleaseAtEnd released(d);
             results[i] = ovImageLoad(path.c_str(), &d, nullptr, 0);
             if (results[i] == OV_IMAGEIO_OK)
                 results[i] = ovImageSave(path.c_str(), &d, 0);

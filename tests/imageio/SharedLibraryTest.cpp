@@ -1,4 +1,4 @@
-// The shared library as the editor uses it: loaded by path, bound by name, two exports only.
+// The shared library as the editor uses it: loaded by path, bound by name, three exports only.
 #include "RawImage.h"
 #include "ovImageIO.h"
 
@@ -29,7 +29,7 @@ struct Library {
 
 std::string binDir() { return std::getenv("OV_BIN_DIR"); }
 
-TEST(SharedLibrary, ExportsOnlyLoadAndSave)
+TEST(SharedLibrary, ExportsOnlyLoadSaveAndRelease)
 {
     const std::string command = "nm -D --defined-only " + binDir() + "/libovImageIO.so";
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -42,16 +42,17 @@ TEST(SharedLibrary, ExportsOnlyLoadAndSave)
     }
     EXPECT_EQ(::pclose(pipe), 0);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"ovImageLoad", "ovImageSave"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"ovImageLoad", "ovImageRelease", "ovImageSave"}));
 }
 
-TEST(SharedLibrary, LoadsAndSavesThroughDlopen)
+TEST(SharedLibrary, LoadsSavesAndReleasesThroughDlopen)
 {
     Library library(binDir() + "/libovImageIO.so");
     ASSERT_TRUE(library.handle) << ::dlerror();
     const auto load = library.get<ovImageLoadFn>("ovImageLoad");
     const auto save = library.get<ovImageSaveFn>("ovImageSave");
-    ASSERT_TRUE(load && save);
+    const auto release = library.get<ovImageReleaseFn>("ovImageRelease");
+    ASSERT_TRUE(load && save && release);
     TempFolder folder;
     const std::string path = folder.file("a.tif");
     RawImage image = makeImage(33, 17, 3, 1, 16);
@@ -63,6 +64,8 @@ TEST(SharedLibrary, LoadsAndSavesThroughDlopen)
     EXPECT_EQ(d.iccSize, image.profile.size());
     ASSERT_EQ(save(path.c_str(), &d, 0), OV_IMAGEIO_OK);
     EXPECT_EQ(readTiff(path).samples, image.samples);
+    EXPECT_EQ(release(&d), OV_IMAGEIO_OK);
+    EXPECT_EQ(d.pixels16, nullptr);
 }
 
 // The test build throws a text for a marked path, and otherwise works as the real one.
@@ -80,6 +83,7 @@ TEST(SharedLibrary, ThrowingTestBuildThrowsText)
     }
     const std::string sample = std::string(std::getenv("OV_SOURCE_DIR")) + "/samples/astronaut.png";
     EXPECT_EQ(load(sample.c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
+    EXPECT_EQ(library.get<ovImageReleaseFn>("ovImageRelease")(&d), OV_IMAGEIO_OK);
 }
 
 }  // namespace

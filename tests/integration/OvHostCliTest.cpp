@@ -83,7 +83,6 @@ TEST_F(OvhostCommand, Filters16BitFileWithoutProfile)
     const auto r = report();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->at("iccSize"), "0");
-    EXPECT_EQ(r->at("rowBytes"), "16");
 }
 
 TEST_F(OvhostCommand, FiltersTheSamplePhotograph)
@@ -120,6 +119,77 @@ TEST_F(OvhostCommand, ExitStatusTellsCancelFromFailure)
     EXPECT_EQ(ovhost({"--params", file("bad.txt"), file("in.png"), file("out.png")}), 2);
     EXPECT_NE(errText().find("line 1"), std::string::npos) << errText();
     EXPECT_EQ(ovhost({"--bogus", file("in.png"), file("out.png")}), 2);
+}
+
+// What a command left at OUTPUT.
+enum class Output { Absent, Unchanged, Written };
+
+struct CommandRow {
+    const char* name;
+    std::vector<std::string> args;  // "@dir" is a folder, "@in" the input, "@out" OUTPUT, "@x" a file x of the test
+    bool outputExists;              // OUTPUT holds a file before the command
+    int exitStatus;
+    Output output;
+    const char* message;  // a part of standard error
+};
+
+// Exit status 2 always means that OUTPUT was not touched, and a command that cannot
+// finish fails before the filter runs.
+TEST_F(OvhostCommand, ExitStatusAndOutputAsTheTableSays)
+{
+    const CommandRow rows[] = {
+        {"params: a folder", {"--params", "@dir", "@in", "@out"}, false, 2, Output::Absent, "a folder"},
+        {"save-params: a folder", {"--save-params", "@dir", "@in", "@out"}, true, 2, Output::Unchanged, "a folder"},
+        {"OUTPUT: a folder", {"@in", "@dir"}, false, 2, Output::Absent, "a folder"},
+        {"OUTPUT: in no folder", {"@in", "@missing/out.png"}, false, 2, Output::Absent, "No such file"},
+        {"a value of 1e308", {"--params", "@big.txt", "@in", "@out"}, true, 0, Output::Written, ""},
+        {"a value of 1e309", {"--params", "@huge.txt", "@in", "@out"}, true, 2, Output::Unchanged, "no number"},
+    };
+    ovtest::writePng(file("in.png"), ovtest::makeImage(4, 3, 3, 0, 8));
+    ovtest::writeFile(file("big.txt"), "bvsz 1e308\n");
+    ovtest::writeFile(file("huge.txt"), "bvsz 1e309\n");
+    std::filesystem::create_directory(file("dir"));
+    const std::string before = "not an image";
+
+    for (const CommandRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(file("out.png"));
+        std::filesystem::remove(reportPath());
+        if (row.outputExists)
+            ovtest::writeFile(file("out.png"), before);
+        std::vector<std::string> args;
+        std::string output;
+        for (const std::string& a : row.args) {
+            args.push_back(a == "@in"    ? file("in.png")
+                           : a == "@out" ? file("out.png")
+                           : a[0] == '@' ? file(a.substr(1))
+                                         : a);
+            output = args.back();
+        }
+
+        EXPECT_EQ(ovhost(args), row.exitStatus) << errText();
+        EXPECT_NE(errText().find(row.message), std::string::npos) << errText();
+        switch (row.output) {
+        case Output::Absent:
+            EXPECT_FALSE(std::filesystem::is_regular_file(output));
+            break;
+        case Output::Unchanged:
+            EXPECT_EQ(ovtest::readFile(output), before);
+            break;
+        case Output::Written:
+            EXPECT_EQ(ovtest::readPng(output).width, 4);
+            break;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(file("dir")));
+        const auto r = report();
+        if (row.exitStatus == 2) {
+            EXPECT_FALSE(r) << "the filter ran";
+        } else {
+            // The plug-in hands a real value on as it is; what the editor makes of it is the editor's.
+            ASSERT_TRUE(r);
+            EXPECT_EQ(std::stod(r->at("param.BVSZ")), 1e308);
+        }
+    }
 }
 
 }  // namespace

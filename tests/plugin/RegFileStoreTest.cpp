@@ -5,9 +5,10 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "ovbridge/CRegistry.h"
 #include "ovbridge/RegFileStore.h"
+#include "ovbridge/RegKey.h"
 #include "ovbridge/RegTextFormat.h"
-#include "ovbridge/Registry.h"
 #include "ovbridge/RegistryKeys.h"
 
 namespace {
@@ -77,12 +78,12 @@ protected:
     void SetUp() override
     {
         ovtest::writeFile(file(), kFixture);
-        env.set("OV_REGISTRY_FILE", file());
+        env_.set("OV_REGISTRY_FILE", file());
     }
-    std::string file() const { return dir.str("registry.reg"); }
+    std::string file() const { return dir_.str("registry.reg"); }
 
-    ovtest::TempDir dir;
-    ovtest::EnvGuard env;
+    ovtest::TempDir dir_;
+    ovtest::EnvGuard env_;
 };
 
 TEST_F(RegFileStoreTest, TheSystemStoreIsTheFileNamedByTheEnvironment)
@@ -98,24 +99,28 @@ TEST_F(RegFileStoreTest, TheSystemStoreIsTheFileNamedByTheEnvironment)
 
 TEST_F(RegFileStoreTest, MissingOrUnreadableFileFailsToOpen)
 {
-    env.set("OV_REGISTRY_FILE", dir.str("missing.reg"));
+    env_.set("OV_REGISTRY_FILE", dir_.str("missing.reg"));
     EXPECT_FALSE(CRegistry().Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    env.set("OV_REGISTRY_FILE", dir.str());  // a folder
+    env_.set("OV_REGISTRY_FILE", dir_.str());  // a folder
     EXPECT_FALSE(CRegistry().Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    ASSERT_EQ(::mkfifo(dir.str("fifo").c_str(), 0600), 0);
-    env.set("OV_REGISTRY_FILE", dir.str("fifo"));  // must not block
+    ASSERT_EQ(::mkfifo(dir_.str("fifo").c_str(), 0600), 0);
+    env_.set("OV_REGISTRY_FILE", dir_.str("fifo"));  // must not block
     EXPECT_FALSE(CRegistry().Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
+}
+
+// The installation writes its values through RegKey.
+bool writeValue(const std::string& file, const char* key, const RegValue& value, bool create = false)
+{
+    auto store = std::make_shared<ov::RegFileStore>(file);
+    std::unique_ptr<ov::RegKey> k = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, key, create, true);
+    return k && k->setValue(value);
 }
 
 TEST_F(RegFileStoreTest, WritesReplaceTheFileWholeAndKeepOtherKeys)
 {
     ::chmod(file().c_str(), 0640);
-    {
-        CRegistry reg(0);
-        ASSERT_TRUE(reg.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE | KEY_SET_VALUE, false));
-        reg["Path"].SetString("/usr/lib/orvelworks/");
-        reg["Added"].SetDword(7);
-    }
+    ASSERT_TRUE(writeValue(file(), ov::kAppPathsKey, ov::stringValue("Path", "/usr/lib/orvelworks/")));
+    ASSERT_TRUE(writeValue(file(), ov::kAppPathsKey, ov::dwordValue("Added", 7)));
     RegDocument doc = ov::parseRegText(ovtest::readFile(file()));
     ov::RegKeyData* app = doc.findKey(std::string("HKEY_LOCAL_MACHINE\\") + ov::kAppPathsKey);
     ASSERT_NE(app, nullptr);
@@ -127,35 +132,41 @@ TEST_F(RegFileStoreTest, WritesReplaceTheFileWholeAndKeepOtherKeys)
     ASSERT_EQ(::stat(file().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     std::size_t files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+    for (auto& e : std::filesystem::directory_iterator(dir_.path()))
         files += e.is_regular_file();
     EXPECT_EQ(files, 1u);  // no temporary file left behind
 }
 
-TEST_F(RegFileStoreTest, AFailedWriteLeavesTheFileAndKeepsTheCachedValue)
+TEST_F(RegFileStoreTest, AFailedWriteLeavesTheFile)
 {
-    CRegistry reg(0);
-    ASSERT_TRUE(reg.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_SET_VALUE, false));
+    auto store = std::make_shared<ov::RegFileStore>(file());
+    std::unique_ptr<ov::RegKey> key = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kAppPathsKey, false, true);
+    ASSERT_TRUE(key);
     const std::string before = ovtest::readFile(file());
-    ov::RegFileStore elsewhere(dir.str("no/such/folder/registry.reg"));
+    ov::RegFileStore elsewhere(dir_.str("no/such/folder/registry.reg"));
     EXPECT_FALSE(elsewhere.save(RegDocument{}));
 
-    std::filesystem::rename(file(), dir.str("moved.reg"));
+    std::filesystem::rename(file(), dir_.str("moved.reg"));
     std::filesystem::create_directory(file());  // the file's place is taken
-    reg["Path"].SetString("/new/");
-    EXPECT_STREQ(reg["Path"].GetText(), "/new/");
-    EXPECT_EQ(ovtest::readFile(dir.str("moved.reg")), before);
+    EXPECT_FALSE(key->setValue(ov::stringValue("Path", "/new/")));
+    EXPECT_EQ(ovtest::readFile(dir_.str("moved.reg")), before);
+
+    // A key opened for reading is never written.
+    std::filesystem::remove(file());
+    std::filesystem::rename(dir_.str("moved.reg"), file());
+    auto reading = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kAppPathsKey, false, false);
+    ASSERT_TRUE(reading);
+    EXPECT_FALSE(reading->setValue(ov::stringValue("Path", "/new/")));
+    EXPECT_EQ(ovtest::readFile(file()), before);
 }
 
 TEST_F(RegFileStoreTest, CreatingAKeyInAMissingFileWritesTheFile)
 {
-    env.set("OV_REGISTRY_FILE", dir.str("new.reg"));
-    CRegistry reg(CRegistry::kCreateKey);
-    ASSERT_TRUE(reg.Open("SOFTWARE\\Orvel Works", HKEY_CURRENT_USER, KEY_SET_VALUE, false));
-    reg["Name"].SetString("value");
-    RegDocument doc = ov::parseRegText(ovtest::readFile(dir.str("new.reg")));
-    ASSERT_NE(doc.findKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works"), nullptr);
-    EXPECT_EQ(doc.findKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works")->values,
+    EXPECT_FALSE(writeValue(dir_.str("new.reg"), "SOFTWARE\\Orvel Works", ov::stringValue("Name", "value")));
+    ASSERT_TRUE(writeValue(dir_.str("new.reg"), "SOFTWARE\\Orvel Works", ov::stringValue("Name", "value"), true));
+    RegDocument doc = ov::parseRegText(ovtest::readFile(dir_.str("new.reg")));
+    ASSERT_NE(doc.findKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel Works"), nullptr);
+    EXPECT_EQ(doc.findKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel Works")->values,
               std::vector<RegValue>{ov::stringValue("Name", "value")});
 }
 
@@ -171,8 +182,8 @@ TEST(RegistryInstall, InstallWritesTheTwoKeys)
                                 "\" --component registry --prefix \"" + prefix.str() + "\" >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
-    ovtest::EnvGuard env;
-    env.set("OV_REGISTRY_FILE", prefix.str("etc/orvelworks/registry.reg"));
+    ovtest::EnvGuard env_;
+    env_.set("OV_REGISTRY_FILE", prefix.str("etc/orvelworks/registry.reg"));
     CRegistry app;
     ASSERT_TRUE(app.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     EXPECT_EQ(std::string(app[ov::kAppPathsValue].GetText()), prefix.str("bin") + "/");

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "ovbridge/RegMemoryStore.h"
-#include "ovbridge/Registry.h"
+#include "RegMemoryStore.h"
+#include "ovbridge/CRegistry.h"
 #include "ovbridge/RegistryKeys.h"
 
 namespace {
 
 using ov::RegDocument;
-using ov::RegMemoryStore;
 using ov::RegValue;
+using ovtest::RegMemoryStore;
 
 constexpr const char* kKey = "SOFTWARE\\Orvel Works\\Test";
 constexpr const char* kKeyPath = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel Works\\Test";
@@ -24,21 +24,20 @@ RegValue bytesValue(const std::string& name, std::uint32_t type, const std::stri
 
 class RegistryTest : public ::testing::Test {
 protected:
-    RegistryTest() : store(std::make_shared<RegMemoryStore>(RegDocument{}))
+    RegistryTest() : store_(std::make_shared<RegMemoryStore>(RegDocument{}))
     {
         key().values = {ov::stringValue("Path", "/opt/orvelworks/brevinor3/"), ov::dwordValue("Max", 0xFFFFFFFFu),
                         bytesValue("List", REG_MULTI_SZ, std::string("a\0b\0\0", 5)),
                         bytesValue("Blob", REG_BINARY, std::string("ab\0cd", 5))};
     }
-    ov::RegKeyData& key() { return store->document().addKey(kKeyPath); }
-    RegValue* stored(const char* name) { return store->document().findKey(kKeyPath)->findValue(name); }
+    ov::RegKeyData& key() { return store_->document().addKey(kKeyPath); }
 
-    std::shared_ptr<RegMemoryStore> store;
+    std::shared_ptr<RegMemoryStore> store_;
 };
 
 TEST_F(RegistryTest, ReadsEachValueTypeAsText)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     EXPECT_STREQ(reg["Path"].GetText(), "/opt/orvelworks/brevinor3/");
     EXPECT_STREQ(reg["Max"].GetText(), "4294967295");
@@ -51,7 +50,7 @@ TEST_F(RegistryTest, ReadsEachValueTypeAsText)
 
 TEST_F(RegistryTest, NamesCompareWithoutCase)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     const std::size_t entries = reg.entryCount();
     EXPECT_EQ(&reg["path"], &reg["PATH"]);
@@ -61,7 +60,7 @@ TEST_F(RegistryTest, NamesCompareWithoutCase)
 
 TEST_F(RegistryTest, MissingKeyFailsToOpen)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     EXPECT_FALSE(reg.Open("SOFTWARE\\Nobody", HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     EXPECT_FALSE(reg.Open(kKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE, false));
     CRegistry none(0, std::make_shared<RegMemoryStore>());
@@ -70,9 +69,9 @@ TEST_F(RegistryTest, MissingKeyFailsToOpen)
 
 TEST_F(RegistryTest, ReopeningTheSameKeyKeepsTheCacheAnotherKeyOrRootClearsIt)
 {
-    store->document().addKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Other");
-    store->document().addKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works\\Test");
-    CRegistry reg(0, store);
+    store_->document().addKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Other");
+    store_->document().addKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works\\Test");
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     CRegEntry* extra = &reg["OnlyCached"];
     const std::size_t entries = reg.entryCount();
@@ -97,7 +96,7 @@ TEST_F(RegistryTest, RefreshSkipsLongNamesAndLargeData)
     key().values.push_back(ov::stringValue(std::string(260, 'm'), "skipped"));
     key().values.push_back(bytesValue("Fits", REG_BINARY, std::string(2048, 'f')));
     key().values.push_back(bytesValue("TooLarge", REG_BINARY, std::string(2049, 'g')));
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     EXPECT_EQ(reg[std::string(259, 'n').c_str()].type(), REG_SZ);
     EXPECT_EQ(reg[std::string(260, 'm').c_str()].type(), 0u);
@@ -120,7 +119,7 @@ TEST_F(RegistryTest, MultiStringsSplitInsideTheirCountAndRoundTrip)
         {std::string("\0\0", 2), {}, std::string("\0", 1)},
         {std::string("abc\0", 4), {"abc"}, std::string("abc\0\0", 5)},
     };
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     for (const MultiStringCase& c : cases) {
         CRegEntry& e = reg["Multi"];
@@ -135,7 +134,7 @@ TEST_F(RegistryTest, MultiStringsSplitInsideTheirCountAndRoundTrip)
 
 TEST_F(RegistryTest, MultiStringParsingStaysInsideTheCount)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     const char block[] = {'a', 'b', 'c', 'd'};  // no terminator at all
     reg["Multi"].SetMultiString(block, 3);
     EXPECT_EQ(reg["Multi"].strings(), std::vector<std::string>{"ab"});
@@ -143,7 +142,7 @@ TEST_F(RegistryTest, MultiStringParsingStaysInsideTheCount)
 
 TEST_F(RegistryTest, GetMultiStringCutsToWholeStringsInsideTheCapacity)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     CRegEntry& e = reg["Multi"];
     const std::string block("one\0two\0\0", 9);
     e.SetMultiString(block.data(), block.size());
@@ -173,97 +172,27 @@ TEST_F(RegistryTest, GetMultiStringCutsToWholeStringsInsideTheCapacity)
     EXPECT_EQ(text[0], 0);
 }
 
-TEST_F(RegistryTest, SettersWriteBackThroughAKeyOpenedForWriting)
+TEST_F(RegistryTest, SettersSetOnlyTheCachedValue)
 {
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE | KEY_SET_VALUE, false));
-    reg["Path"].SetString("/usr/lib/orvelworks/");
-    reg["Count"].SetDword(42);
-    const std::uint8_t bytes[] = {1, 2, 3};
-    reg["Blob"].SetBinary(bytes, 3);
-    reg["List"].SetMultiString("x\0y\0", 5);
-
-    EXPECT_EQ(*stored("Path"), ov::stringValue("Path", "/usr/lib/orvelworks/"));
-    EXPECT_EQ(*stored("Count"), ov::dwordValue("Count", 42));
-    EXPECT_EQ(stored("Blob")->data, std::vector<std::uint8_t>({1, 2, 3}));
-    EXPECT_EQ(stored("List")->data.size(), 5u);
-}
-
-TEST_F(RegistryTest, SetBinaryWritesTheNewBytesNotTheOldOnes)
-{
-    CRegistry reg(0, store);
-    ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_SET_VALUE, false));
+    const ov::RegDocument before = store_->document();
+    reg["Path"].SetString(std::string(3000, 'p').c_str());
+    EXPECT_EQ(std::strlen(reg["Path"].GetText()), 2047u);  // cut to the buffer
     const std::uint8_t longer[] = {9, 9, 9, 9, 9, 9, 9, 9};
     reg["Blob"].SetBinary(longer, sizeof longer);  // the cached value had 5 bytes
-    EXPECT_EQ(stored("Blob")->data, std::vector<std::uint8_t>(longer, longer + 8));
-    reg["Blob"].SetBinary(longer, 0);  // nothing to do
-    EXPECT_EQ(reg["Blob"].bytes().size(), 8u);
-}
-
-TEST_F(RegistryTest, NoWriteBackForReadOnlyKeysUnnamedEntriesOrWhileLoading)
-{
-    CRegistry reg(0, store);
-    ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    EXPECT_EQ(store->saveCount(), 0);  // Refresh set every value without writing
-    reg["Path"].SetString("/elsewhere/");
-    EXPECT_EQ(store->saveCount(), 0);
-    EXPECT_STREQ(reg["Path"].GetText(), "/elsewhere/");  // the cache keeps the new value
-
-    CRegistry writer(0, store);
-    ASSERT_TRUE(writer.Open(kKey, HKEY_LOCAL_MACHINE, KEY_WRITE, false));
-    EXPECT_EQ(store->saveCount(), 0);
-    writer[""].SetString("default");
-    EXPECT_EQ(store->saveCount(), 0);
-
-    store->setReadOnly(true);
-    writer["Path"].SetString("/failed/");
-    EXPECT_STREQ(writer["Path"].GetText(), "/failed/");
-}
-
-TEST_F(RegistryTest, CreateFlagAddsTheKey)
-{
-    CRegistry reg(CRegistry::kCreateKey, store);
-    ASSERT_TRUE(reg.Open("SOFTWARE\\New\\Key", HKEY_CURRENT_USER, KEY_SET_VALUE, false));
-    reg["Name"].SetString("value");
-    const ov::RegKeyData* created = store->document().findKey("HKEY_CURRENT_USER\\SOFTWARE\\New\\Key");
-    ASSERT_NE(created, nullptr);
-    EXPECT_EQ(created->values, std::vector<RegValue>{ov::stringValue("Name", "value")});
-}
-
-TEST_F(RegistryTest, KeepClosedClosesAfterEachAccessAndReopens)
-{
-    CRegistry reg(CRegistry::kKeepClosed, store);
-    ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    EXPECT_FALSE(reg.isOpen());
-    EXPECT_STREQ(reg["Path"].GetText(), "/opt/orvelworks/brevinor3/");
-
-    reg["Path"].SetString("/written/");  // reopened for writing, then closed
-    EXPECT_FALSE(reg.isOpen());
-    EXPECT_EQ(*stored("Path"), ov::stringValue("Path", "/written/"));
-
-    EXPECT_TRUE(reg.Refresh());
-    EXPECT_FALSE(reg.isOpen());
-}
-
-TEST_F(RegistryTest, RefreshOnReadSeesChangesOfTheStore)
-{
-    CRegistry plain(0, store);
-    CRegistry refreshing(CRegistry::kRefreshOnRead, store);
-    ASSERT_TRUE(plain.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    ASSERT_TRUE(refreshing.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    CRegEntry& entry = refreshing["Path"];
-
-    stored("Path")->data = ov::stringValue("", "/changed/").data;
-    EXPECT_STREQ(plain["Path"].GetText(), "/opt/orvelworks/brevinor3/");
-    EXPECT_STREQ(entry.GetText(), "/changed/");
-    EXPECT_EQ(&refreshing["Path"], &entry);  // refreshing never replaces entries
+    reg["Blob"].SetBinary(longer, 0);              // nothing to do
+    EXPECT_EQ(reg["Blob"].bytes(), std::vector<std::uint8_t>(longer, longer + 8));
+    reg["Count"].SetDword(42);
+    EXPECT_STREQ(reg["Count"].GetText(), "42");
+    EXPECT_EQ(store_->document(), before);  // the registry is only read
 }
 
 TEST_F(RegistryTest, InstallPathIsTheKeysDefaultValue)
 {
-    store->document().addKey(std::string("HKEY_LOCAL_MACHINE\\") + ov::kInstallPathKey).values = {
+    store_->document().addKey(std::string("HKEY_LOCAL_MACHINE\\") + ov::kInstallPathKey).values = {
         ov::stringValue("", "/opt/orvelworks/brevinor3/")};
-    CRegistry reg(0, store);
+    CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(ov::kInstallPathKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
     EXPECT_STREQ(reg[ov::kDefaultValue].GetText(), "/opt/orvelworks/brevinor3/");
 }

@@ -38,22 +38,22 @@ class ScriptParamsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        handlesBefore = ovhost::liveHandleCount();
-        desc = PIDescriptorParameters{plugInDialogDisplay, plugInDialogRequired, nullptr,
-                                      ovhost::memoryWriteDescriptorProcs(), ovhost::memoryReadDescriptorProcs()};
+        handlesBefore_ = ovhost::liveHandleCount();
+        desc_ = PIDescriptorParameters{plugInDialogDisplay, plugInDialogRequired, nullptr,
+                                       ovhost::memoryWriteDescriptorProcs(), ovhost::memoryReadDescriptorProcs()};
     }
     void TearDown() override
     {
-        ovhost::memoryHandleProcs()->disposeProc(desc.descriptor);
-        EXPECT_EQ(ovhost::liveHandleCount(), handlesBefore);
+        ovhost::memoryHandleProcs()->disposeProc(desc_.descriptor);
+        EXPECT_EQ(ovhost::liveHandleCount(), handlesBefore_);
     }
     std::int16_t read(piParam& params, bool& showUI)
     {
-        return ReadScriptParameters(&desc, ovhost::memoryHandleProcs(), params, showUI);
+        return ReadScriptParameters(&desc_, ovhost::memoryHandleProcs(), params, showUI);
     }
 
-    std::size_t handlesBefore = 0;
-    PIDescriptorParameters desc{};
+    std::size_t handlesBefore_ = 0;
+    PIDescriptorParameters desc_{};
 };
 
 TEST(Parameters, InitParametersWritesTheDefaultsOfTheTable)
@@ -104,7 +104,7 @@ TEST_F(ScriptParamsTest, ReadsKnownKeysAndStopsAtTheFirstFailure)
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        desc.descriptor = ovhost::makeDescriptor(c.items);
+        desc_.descriptor = ovhost::makeDescriptor(c.items);
         piParam params = marked();
         piParam expected = marked();
         for (const char* code : c.changed) {
@@ -121,7 +121,7 @@ TEST_F(ScriptParamsTest, ReadsKnownKeysAndStopsAtTheFirstFailure)
         EXPECT_EQ(read(params, showUI), c.result);
         EXPECT_TRUE(sameBits(params, expected));
         EXPECT_TRUE(showUI);
-        EXPECT_EQ(desc.descriptor, nullptr);  // read and disposed of
+        EXPECT_EQ(desc_.descriptor, nullptr);  // read and disposed of
         EXPECT_EQ(ovhost::lastExpectedKeys(), std::vector<DescriptorKeyID>{fourcc("omd_")});
     }
 }
@@ -133,8 +133,8 @@ TEST_F(ScriptParamsTest, PlayInfoDecidesWhetherTheEditorShowsItsWindow)
         bool showUI;
     } cases[] = {{plugInDialogDontDisplay, false}, {plugInDialogDisplay, true}, {plugInDialogSilent, false}};
     for (const auto& c : cases) {
-        desc.playInfo = c.playInfo;
-        desc.descriptor = ovhost::makeDescriptor({});
+        desc_.playInfo = c.playInfo;
+        desc_.descriptor = ovhost::makeDescriptor({});
         piParam params = marked();
         bool showUI = !c.showUI;
         read(params, showUI);
@@ -142,7 +142,7 @@ TEST_F(ScriptParamsTest, PlayInfoDecidesWhetherTheEditorShowsItsWindow)
     }
 
     // Without a descriptor showUI stays as it was, whatever the play information.
-    desc.playInfo = plugInDialogDontDisplay;
+    desc_.playInfo = plugInDialogDontDisplay;
     piParam params = marked();
     bool showUI = true;
     EXPECT_EQ(read(params, showUI), noErr);
@@ -156,17 +156,17 @@ TEST_F(ScriptParamsTest, MissingDescriptorParametersOrReadProceduresChangeNothin
     bool showUI = false;
     EXPECT_EQ(ReadScriptParameters(nullptr, ovhost::memoryHandleProcs(), params, showUI), noErr);
 
-    desc.descriptor = ovhost::makeDescriptor({DescriptorItem::ofFloat(fourcc("bvsz"), 5.5)});
-    desc.readDescriptorProcs = nullptr;
+    desc_.descriptor = ovhost::makeDescriptor({DescriptorItem::ofFloat(fourcc("bvsz"), 5.5)});
+    desc_.readDescriptorProcs = nullptr;
     EXPECT_EQ(read(params, showUI), noErr);
     ReadDescriptorProcs partial = *ovhost::memoryReadDescriptorProcs();
     partial.getFloatProc = nullptr;
-    desc.readDescriptorProcs = &partial;
+    desc_.readDescriptorProcs = &partial;
     EXPECT_EQ(read(params, showUI), noErr);
 
     EXPECT_TRUE(sameBits(params, marked()));
     EXPECT_FALSE(showUI);
-    EXPECT_NE(desc.descriptor, nullptr);  // the host's descriptor is left alone
+    EXPECT_NE(desc_.descriptor, nullptr);  // the host's descriptor is left alone
 }
 
 TEST_F(ScriptParamsTest, WriteThenReadRoundTripsEveryBit)
@@ -194,12 +194,12 @@ TEST_F(ScriptParamsTest, WriteThenReadRoundTripsEveryBit)
     out.DS = -7.0;
     out.EFTN = std::bit_cast<double>(std::uint64_t(0x000FFFFFFFFFFFFFull));  // largest denormal
 
-    desc.descriptor = ovhost::makeDescriptor({});  // an earlier action's descriptor is replaced
-    EXPECT_EQ(WriteScriptParameters(&desc, ovhost::memoryHandleProcs(), out), noErr);
-    EXPECT_EQ(desc.recordInfo, plugInDialogOptional);
-    ASSERT_NE(desc.descriptor, nullptr);
+    desc_.descriptor = ovhost::makeDescriptor({});  // an earlier action's descriptor is replaced
+    EXPECT_EQ(WriteScriptParameters(&desc_, ovhost::memoryHandleProcs(), out), noErr);
+    EXPECT_EQ(desc_.recordInfo, plugInDialogOptional);
+    ASSERT_NE(desc_.descriptor, nullptr);
 
-    const std::vector<DescriptorItem> items = ovhost::descriptorItems(desc.descriptor);
+    const std::vector<DescriptorItem> items = ovhost::descriptorItems(desc_.descriptor);
     const char* order[] = {"omd_", "scs_", "bvsz", "ftbt", "dtk_", "dtbt", "dtlg", "dtsm", "dtth", "lk__",
                            "lb__", "sat_", "stbt", "dmd_", "dinv", "dk__", "dbrv", "dt__", "ds__", "eftn"};
     ASSERT_EQ(items.size(), 20u);
@@ -211,7 +211,7 @@ TEST_F(ScriptParamsTest, WriteThenReadRoundTripsEveryBit)
 
     piParam in = marked();
     bool showUI = true;
-    desc.playInfo = plugInDialogSilent;
+    desc_.playInfo = plugInDialogSilent;
     EXPECT_EQ(read(in, showUI), noErr);
     EXPECT_TRUE(sameBits(in, out));
     EXPECT_FALSE(showUI);
@@ -219,13 +219,13 @@ TEST_F(ScriptParamsTest, WriteThenReadRoundTripsEveryBit)
 
 TEST_F(ScriptParamsTest, WritingAfterReadingDisposesNothingTwice)
 {
-    desc.descriptor = ovhost::makeDescriptor({DescriptorItem::ofFloat(fourcc("bvsz"), 5.5)});
+    desc_.descriptor = ovhost::makeDescriptor({DescriptorItem::ofFloat(fourcc("bvsz"), 5.5)});
     piParam params = ov::defaultParams();
     bool showUI = true;
     read(params, showUI);
-    ASSERT_EQ(desc.descriptor, nullptr);
-    EXPECT_EQ(WriteScriptParameters(&desc, ovhost::memoryHandleProcs(), params), noErr);
-    EXPECT_EQ(ovhost::descriptorItems(desc.descriptor).size(), 20u);
+    ASSERT_EQ(desc_.descriptor, nullptr);
+    EXPECT_EQ(WriteScriptParameters(&desc_, ovhost::memoryHandleProcs(), params), noErr);
+    EXPECT_EQ(ovhost::descriptorItems(desc_.descriptor).size(), 20u);
 }
 
 TEST_F(ScriptParamsTest, WritingWithoutProceduresOrAFailedOpenChangesNothingOnTheHostSide)
@@ -233,25 +233,25 @@ TEST_F(ScriptParamsTest, WritingWithoutProceduresOrAFailedOpenChangesNothingOnTh
     const piParam params = ov::defaultParams();
     EXPECT_EQ(WriteScriptParameters(nullptr, ovhost::memoryHandleProcs(), params), noErr);
 
-    desc.descriptor = ovhost::makeDescriptor({});
-    Handle old = desc.descriptor;
-    desc.recordInfo = plugInDialogRequired;
+    desc_.descriptor = ovhost::makeDescriptor({});
+    Handle old = desc_.descriptor;
+    desc_.recordInfo = plugInDialogRequired;
 
-    desc.writeDescriptorProcs = nullptr;
-    EXPECT_EQ(WriteScriptParameters(&desc, ovhost::memoryHandleProcs(), params), noErr);
+    desc_.writeDescriptorProcs = nullptr;
+    EXPECT_EQ(WriteScriptParameters(&desc_, ovhost::memoryHandleProcs(), params), noErr);
 
     WriteDescriptorProcs noOpen = *ovhost::memoryWriteDescriptorProcs();
     noOpen.openWriteDescriptorProc = nullptr;
-    desc.writeDescriptorProcs = &noOpen;
-    EXPECT_EQ(WriteScriptParameters(&desc, ovhost::memoryHandleProcs(), params), errMissingParameter);
+    desc_.writeDescriptorProcs = &noOpen;
+    EXPECT_EQ(WriteScriptParameters(&desc_, ovhost::memoryHandleProcs(), params), errMissingParameter);
 
     WriteDescriptorProcs nullToken = *ovhost::memoryWriteDescriptorProcs();
     nullToken.openWriteDescriptorProc = []() -> PIWriteDescriptor { return nullptr; };
-    desc.writeDescriptorProcs = &nullToken;
-    EXPECT_EQ(WriteScriptParameters(&desc, ovhost::memoryHandleProcs(), params), errMissingParameter);
+    desc_.writeDescriptorProcs = &nullToken;
+    EXPECT_EQ(WriteScriptParameters(&desc_, ovhost::memoryHandleProcs(), params), errMissingParameter);
 
-    EXPECT_EQ(desc.descriptor, old);
-    EXPECT_EQ(desc.recordInfo, plugInDialogRequired);
+    EXPECT_EQ(desc_.descriptor, old);
+    EXPECT_EQ(desc_.recordInfo, plugInDialogRequired);
 }
 
 }  // namespace

@@ -29,25 +29,25 @@ class TraceFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        env.set("HOME", home.str());
-        env.unset("XDG_CONFIG_HOME");
-        env.set("OVTRACE", "");
-        std::filesystem::create_directory(home.path() / "Documents");
+        env_.set("HOME", home_.str());
+        env_.unset("XDG_CONFIG_HOME");
+        env_.set("OVTRACE", "");
+        std::filesystem::create_directory(home_.path() / "Documents");
     }
-    std::filesystem::path traceFile() const { return home.path() / "Documents" / "ovtrace.txt"; }
+    std::filesystem::path traceFile() const { return home_.path() / "Documents" / "ovtrace.txt"; }
 
-    ovtest::TempDir home;
-    ovtest::EnvGuard env;
+    ovtest::TempDir home_;
+    ovtest::EnvGuard env_;
 };
 
 TEST_F(TraceFileTest, WithoutSwitchNothingIsWritten)
 {
-    env.unset("OVTRACE");
+    env_.unset("OVTRACE");
     TraceNewSession("OA-Entry Brevinor3");
     TraceStr("OA-DoStart()", "begin");
     TraceInt("OA-Selector", 3);
     TracePtr("OA-Create IPC - end, gIPCProc", this);
-    EXPECT_TRUE(std::filesystem::is_empty(home.path() / "Documents"));
+    EXPECT_TRUE(std::filesystem::is_empty(home_.path() / "Documents"));
 }
 
 TEST_F(TraceFileTest, EmptySwitchValueCountsAndLinesHaveTheirFormats)
@@ -100,32 +100,32 @@ TEST_F(TraceFileTest, NewSessionTruncatesAndAppendRecreatesADeletedFile)
 
 TEST_F(TraceFileTest, MissingDocumentsFolderDropsTheLineAndCreatesNothing)
 {
-    std::filesystem::remove(home.path() / "Documents");
+    std::filesystem::remove(home_.path() / "Documents");
     TraceNewSession("OA-Entry Brevinor3");
     TraceStr("OA-DoStart()", "begin");
-    EXPECT_FALSE(std::filesystem::exists(home.path() / "Documents"));
-    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+    EXPECT_FALSE(std::filesystem::exists(home_.path() / "Documents"));
+    EXPECT_TRUE(std::filesystem::is_empty(home_.path()));
 }
 
 TEST_F(TraceFileTest, DocumentsFolderFollowsTheUserDirectories)
 {
     ovtest::TempDir config;
-    env.set("XDG_CONFIG_HOME", config.str());
-    std::filesystem::create_directory(home.path() / "Dokumente");
+    env_.set("XDG_CONFIG_HOME", config.str());
+    std::filesystem::create_directory(home_.path() / "Dokumente");
     ovtest::writeFile(config.path() / "user-dirs.dirs",
                       "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                       "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
-    EXPECT_EQ(ov::documentsFolder(), home.str("Dokumente"));
+    EXPECT_EQ(ov::documentsFolder(), home_.str("Dokumente"));
     TraceStr("OA-DoStart()", "begin");
-    EXPECT_EQ(readFile(home.path() / "Dokumente" / "ovtrace.txt"), "OA-DoStart() - begin\n");
+    EXPECT_EQ(readFile(home_.path() / "Dokumente" / "ovtrace.txt"), "OA-DoStart() - begin\n");
 
-    ovtest::writeFile(config.path() / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + home.str("Documents") + "\"\n");
-    EXPECT_EQ(ov::documentsFolder(), home.str("Documents"));
+    ovtest::writeFile(config.path() / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + home_.str("Documents") + "\"\n");
+    EXPECT_EQ(ov::documentsFolder(), home_.str("Documents"));
 }
 
 TEST_F(TraceFileTest, HomeFromPasswordDatabaseWhenUnset)
 {
-    env.unset("HOME");
+    env_.unset("HOME");
     EXPECT_FALSE(ov::homeFolder().empty());
 }
 

@@ -1,5 +1,6 @@
 // The 20 filter parameters as one fixed 144-byte block, copied by value between
 // the host's parameter handle, the run record, the editor, history, snapshots and presets.
+// `piParam` and its upper-case field codes follow the host's names for the block, as actions and presets store it.
 #pragma once
 
 #include <bit>

@@ -1,6 +1,5 @@
 // A registry store in one text file (see RegTextFormat.h). Saving replaces the file
-// atomically: the new text goes to a temporary file in the same folder, which is then
-// renamed over the old one, so a reader sees either the old or the new file, whole.
+// atomically (see TextFile.h), so a reader sees either the old or the new file, whole.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // The run record in the parameter segment, the segments' names and the size rules
 // that the plug-in module and the editor share.
+// ShMemParams, its fields (OutStatus among them), STATUS_* and IMAGE_TYPE_* follow the host's names.
 #pragma once
 
 #include <bit>
@@ -55,7 +56,13 @@ inline constexpr std::uint64_t kImageTrailerBytes = 64;  // behind the rows, nev
 inline constexpr std::uint64_t kProfilePaddingBytes = 100;
 inline constexpr std::uint64_t kNoProfileBytes = 16;
 
-constexpr int bytesPerPixel(std::int32_t imageType) { return imageType == IMAGE_TYPE_RGB16 ? 6 : 3; }
+// Bytes of one interleaved RGB pixel of host rows: 3 at 8 bits per channel, 6 at 16.
+constexpr int hostBytesPerPixel(int bitsPerChannel) { return 3 * (bitsPerChannel / 8); }
+
+constexpr int bytesPerPixel(std::int32_t imageType)
+{
+    return hostBytesPerPixel(imageType == IMAGE_TYPE_RGB16 ? 16 : 8);
+}
 
 // The image segment's row stride: the smallest multiple of 16 greater than the row's
 // byte count (30 gives 32, 32 gives 48). In 64 bits.

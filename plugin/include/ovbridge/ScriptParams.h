@@ -1,4 +1,5 @@
 // The filter parameters and the host's scripting descriptor.
+// InitParameters, ReadScriptParameters and WriteScriptParameters follow the host's names.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 //
 // The plug-in module creates segments; the editor only opens them (its build has no
 // creating constructor). Both remove the names when they destroy their segment.
+// getShmData, lockSharedMem, unlockSharedMem and getShmInfo follow the host's names.
 #pragma once
 
 #include <algorithm>

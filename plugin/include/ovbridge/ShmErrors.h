@@ -1,4 +1,5 @@
 // Failure codes of the shared-memory segments, thrown as plain int or returned.
+// The COVIPC_* codes follow the host's names.
 #pragma once
 
 constexpr int COVIPC_MEMALLOC_FAILURE = -1000;    // the segment's space cannot be had

@@ -5,6 +5,7 @@
 // from the plug-in module and the editor never interleave and each reaches the disk
 // even when the process dies right after. Every failure drops the line silently.
 // The editor's build has TraceStr only.
+// The writers keep the host-side names TraceStr, TraceInt, TracePtr and TraceNewSession.
 #pragma once
 
 #include <cstdint>

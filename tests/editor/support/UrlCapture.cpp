@@ -1,0 +1,20 @@
+#include "support/UrlCapture.h"
+
+#include <QDesktopServices>
+
+namespace {
+const char* const kSchemes[] = {"http", "https", "file"};
+}
+
+UrlCapture::UrlCapture()
+{
+    for (const char* scheme : kSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
+}
+
+// The handlers must go before the object does.
+UrlCapture::~UrlCapture()
+{
+    for (const char* scheme : kSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
