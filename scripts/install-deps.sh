@@ -12,6 +12,7 @@ packages=(
   libpng-dev libtiff-dev libxcb1-dev libx11-dev
   xvfb xauth fonts-dejavu-core
   locales-all
+  fonts-ipafont-gothic poppler-utils
 )
 
 missing=()
