@@ -50,7 +50,7 @@ struct ProfilePair {
 
 struct HostPixels {
     HostPixels(int32_t type, int32_t width, int32_t height)
-        : type(type), width(width), height(height), rowBytes(width * (type == PS_RGB16 ? 6 : 3)),
+        : type(type), width(width), height(height), rowBytes(width * psBytesPerPixel(type)),
           bytes(static_cast<size_t>(rowBytes) * static_cast<size_t>(height))
     {
         std::mt19937 random(5);

@@ -9,6 +9,7 @@
 #include "detail/Luminance.h"
 #include "edges/EdgeStage.h"
 #include "filters/AreaFilter.h"
+#include "frame/ParallelFor.h"
 #include "primitives/GreyDilation.h"
 #include "smoothing/SmoothingStage.h"
 #include "utils/GaussianStructuringElement.h"
@@ -75,8 +76,9 @@ void areaFilterOnTileFreshMemory(benchmark::State& state, PlaneKind kind)
         state.PauseTiming();
         std::copy(source.pixels.begin(), source.pixels.end(), work.pixels.begin());
         GIMG<std::uint8_t> plane(work.width, work.height, work.pixels.data(), work.width);
+        AreaFilterScratch scratch;
         state.ResumeTiming();
-        if (areaFilter(params, plane) != 0)
+        if (areaFilter(params, plane, scratch) != 0)
             state.SkipWithError("area filter failed");
         benchmark::DoNotOptimize(work.pixels.data());
     }
@@ -111,7 +113,7 @@ struct FloatTile {
 // The smoothing stage on one tile at area 1000, its three planes in the parallel plane loop
 // (wall time). featureBoost is the argument. "fresh" takes new working memory as a lone call
 // does; "reused" keeps it from the tile before, as the tiles of one export call may.
-void smoothPlanesOnTile(benchmark::State& state, bool reuseScratch)
+void smoothingStageOnTile(benchmark::State& state, bool reuseScratch)
 {
     FloatTile tile;
     PlaneScratch scratch;
@@ -120,10 +122,9 @@ void smoothPlanesOnTile(benchmark::State& state, bool reuseScratch)
         state.PauseTiming();
         tile.reload();
         state.ResumeTiming();
-        if (reuseScratch)
-            smoothPlanes(ScaleSteps{}, tile.set(), featureBoost, 1000, scratch);
-        else
-            smoothPlanes(ScaleSteps{}, tile.set(), featureBoost, 1000);
+        PlaneScratch fresh;
+        PlaneScratch& memory = reuseScratch ? scratch : fresh;
+        parallelFor(kPlaneCount, [&](int i) { smoothPlane(*tile.planes[i], {featureBoost, 1000}, memory[i]); });
         benchmark::DoNotOptimize(tile.planes[0]->data);
     }
     reportPerPixel(state, double(kTileWidth) * kTileHeight);
@@ -154,7 +155,7 @@ void extractDetailsOnTile(benchmark::State& state)
     tile.reload();
     for (auto _ : state) {
         computeLuminance(*tile.planes[0], *tile.planes[1], *tile.planes[2], lum);
-        extractDetails(ScaleSteps{}, lum, 4, 0.2f, 400, 0.8f, 0.7f, scratch);
+        extractDetails(lum, {4, 0.2f, 400, 0.8f, 0.7f}, scratch);
         benchmark::DoNotOptimize(lum.data);
     }
     reportPerPixel(state, double(kTileWidth) * kTileHeight);
@@ -163,17 +164,16 @@ void extractDetailsOnTile(benchmark::State& state)
 // The edge stage on one tile, its three planes in the parallel plane loop (wall time): the
 // kind is the first argument, edgeFatten the second; pre-smoothing area 16, strength 1, weak
 // level 8, small-edge length 10.
-void findEdgesOnTile(benchmark::State& state)
+void edgeStageOnTile(benchmark::State& state)
 {
     FloatTile tile;
     PlaneScratch scratch;
-    const auto kind = static_cast<int32_t>(state.range(0));
-    const float fatten = float(state.range(1));
+    const EdgeParams params{static_cast<int32_t>(state.range(0)), 16.0f, 1.0f, 8, 10.0f, float(state.range(1))};
     for (auto _ : state) {
         state.PauseTiming();
         tile.reload();
         state.ResumeTiming();
-        findEdges(ScaleSteps{}, tile.set(), kind, 16.0f, 1.0f, 8, 10.0f, fatten, scratch);
+        parallelFor(kPlaneCount, [&](int i) { edgePlane(*tile.planes[i], params, scratch[i]); });
         benchmark::DoNotOptimize(tile.planes[0]->data);
     }
     reportPerPixel(state, double(kTileWidth) * kTileHeight);
@@ -211,12 +211,12 @@ BENCHMARK_CAPTURE(areaFilterOnTile, blocky, PlaneKind::Blocky)
     ->Arg(4096)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(areaFilterOnTileFreshMemory, photo, PlaneKind::Photo)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(smoothPlanesOnTile, fresh, false)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(smoothPlanesOnTile, reused, true)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(smoothingStageOnTile, fresh, false)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(smoothingStageOnTile, reused, true)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(greyDilateOnTile)->Arg(1)->Arg(3)->Arg(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(adjustColourOnTile)->Unit(benchmark::kMillisecond);
 BENCHMARK(extractDetailsOnTile)->Unit(benchmark::kMillisecond);
-BENCHMARK(findEdgesOnTile)
+BENCHMARK(edgeStageOnTile)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({2, 0})

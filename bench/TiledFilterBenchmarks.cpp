@@ -4,9 +4,10 @@
 
 #include "BenchPlanes.h"
 
+#include "FilterJob.h"
 #include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
-#include "pipeline/FilterValues.h"
+#include "ovbridge/RunRecord.h"
 #include "tiledfilter/EngineTiledFilter.h"
 
 #include <benchmark/benchmark.h>
@@ -19,43 +20,20 @@
 namespace ov::bench {
 namespace {
 
-// The 18 values that the editor makes of the default parameters (OMD 0, SCS 0, BVSZ 0,
-// FTBT 0, DTK 0, DTBT 1, DTLG 0.2, DTSM 0, DTTH 0.1, LB 0, LK 1, SAT 1, STBT 1, DMD 0,
-// DINV 0, DK 0, DBRV 0.3, DT 10, DS 0.2, EFTN 0) for an image whose longer side is 6000
-// pixels: w = 6000 x 0.1 = 600 and g(x) = 0.75 x^4 + 0.25 x, all in single precision:
-//   smoothArea (g(0) w)^2 = 0; detailArea (g(0.2) w)^2 = (0.0512 x 600)^2 = 943.718;
-//   smallDetailArea (0 g(0.2) w)^2 = 0; edgeSmoothArea (g(0.3) w)^2 = (0.081075 x 600)^2 =
-//   2366.34; smallEdgeLength g(0.2) x 0.5 x 6000 = 153.6; the boosts 1 / 1 = 1; edgeFlags
-//   DINV x 1000 + DMD = 0; weakEdgeLevel trunc(10). The rest are the parameters themselves.
-// So the defaults run the colour stage only (no smoothing, details or edges).
-constexpr FilterValues kDefaultValues{
-    0,                // colorSpace: SCS
-    0.0f,             // featureBoost: FTBT
-    0.0f,             // smoothArea
-    1.0f,             // contrast: LK
-    0.0f,             // brightness: LB
-    1.0f,             // saturation: SAT
-    1.0f,             // saturationBoostInv: 1 / STBT
-    0.0f,             // detailStrength: DTK
-    1.0f,             // detailBoostInv: 1 / DTBT
-    0x1.d7dbf6p+9f,   // detailArea: 943.718445
-    0.0f,             // smallDetailArea
-    0.1f,             // weakDetail: DTTH
-    0,                // edgeFlags
-    0x1.27cac4p+11f,  // edgeSmoothArea: 2366.33643
-    0.0f,             // edgeStrength: DK
-    10,               // weakEdgeLevel: DT
-    0x1.333334p+7f,   // smallEdgeLength: 153.600006
-    0.0f,             // edgeFatten: EFTN
-};
+// The side of the whole image that the previews are regions of.
+constexpr int kWholeImageSide = 6000;
+
+// The values that the editor's mapping makes of the default parameters for the whole image: they
+// run the colour stage only (no smoothing, details or edges).
+OvFilterValues defaultValues() { return mapParams(ov::defaultParams(), kWholeImageSide); }
 
 // The photograph resized to width x height, as host rows of pixel type 1 or 3 (8-bit samples
 // times 128: the host's 16-bit range), rows padded as the editor pads them.
 struct HostPhoto {
     HostPhoto(int type, int width, int height) : type(type), width(width), height(height)
     {
-        const int sampleBytes = type == PS_RGB16 ? 2 : 1;
-        rowBytes = (width * 3 * sampleBytes) / 16 * 16 + 16;
+        const int sampleBytes = psBytesPerPixel(type) / 3;
+        rowBytes = int(rowBytesFor(width, psBytesPerPixel(type)));
         src.assign(size_t(rowBytes) * height, 0);
         dst.assign(size_t(rowBytes) * height, 0);
         const RgbImage photo = samplePhoto(width, height);
@@ -73,16 +51,7 @@ struct HostPhoto {
     }
     PSFilterJob job(int dec)
     {
-        PSFilterJob j{};
-        j.type = type;
-        j.src = src.data();
-        j.srcRowBytes = rowBytes;
-        j.dst = dst.data();
-        j.dstRowBytes = rowBytes;
-        j.width = width;
-        j.height = height;
-        j.dec = dec;
-        return j;
+        return filterJob({type, width, height, dec}, {src.data(), rowBytes}, {dst.data(), rowBytes});
     }
 
     int type, width, height, rowBytes;
@@ -101,20 +70,16 @@ private:
 
 // A typical flattening: Brevinor Size 0.8 and Edge Strength 1, the rest at the defaults, mapped
 // by the editor's own mapping for an image whose longer side is lmax.
-FilterValues flatteningValues(int lmax)
+OvFilterValues flatteningValues(int lmax)
 {
     piParam params = ov::defaultParams();
     params.BVSZ = 0.8;
     params.DK = 1.0;
-    const EngineValues v = mapParams(params, lmax);
-    return FilterValues{v.colorSpace,      v.featureBoost,       v.smoothArea,     v.contrast,       v.brightness,
-                        v.saturation,      v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea,
-                        v.smallDetailArea, v.weakDetail,         v.edgeFlags,      v.edgeSmoothArea, v.edgeStrength,
-                        v.weakEdgeLevel,   v.smallEdgeLength,    v.edgeFatten};
+    return mapParams(params, lmax);
 }
 
 // args: pixel type, width, height, dec, threads (0: all).
-void runTiled(benchmark::State& state, const FilterValues& values)
+void runTiled(benchmark::State& state, const OvFilterValues& values)
 {
     const int type = int(state.range(0));
     HostPhoto image(type, int(state.range(1)), int(state.range(2)));
@@ -132,7 +97,7 @@ void runTiled(benchmark::State& state, const FilterValues& values)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void tiledFilter(benchmark::State& state) { runTiled(state, kDefaultValues); }
+void tiledFilter(benchmark::State& state) { runTiled(state, defaultValues()); }
 
 void tiledFilterFlattening(benchmark::State& state)
 {

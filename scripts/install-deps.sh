@@ -11,7 +11,10 @@ packages=(
   libopencv-imgproc-dev
   libpng-dev libtiff-dev libxcb1-dev libx11-dev
   xvfb xauth fonts-dejavu-core
+  openssl
   locales-all
+  librsvg2-bin
+  clang libclang-rt-dev libomp-dev
   fonts-ipafont-gothic poppler-utils
 )
 

@@ -16,7 +16,10 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("OvFatalError", text); }
+// The translation context of the box's texts.
+struct OvFatalError {
+    Q_DECLARE_TR_FUNCTIONS(OvFatalError)
+};
 
 // Object names that tell the box's two own buttons apart.
 constexpr char kDumpButtonName[] = "dumpTraceButton";
@@ -35,7 +38,7 @@ FatalChoice execBox(QMessageBox& box)
 
 QString askWithSaveDialog(const QString& proposed)
 {
-    return QFileDialog::getSaveFileName(nullptr, tr("Save File"), proposed);
+    return QFileDialog::getSaveFileName(nullptr, OvFatalError::tr("Save File"), proposed);
 }
 
 void openWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
@@ -71,13 +74,14 @@ std::unique_ptr<QMessageBox> buildFatalErrorBox(int code, const QString& title, 
     auto box = std::make_unique<QMessageBox>();
     box->setIconPixmap(QPixmap(":/resources/myApp_icon.png"));
     box->setText(fatalMainText(code, title));
-    box->setInformativeText(detail + "<p>" +
-                            tr("The plug-in has encounterred an error, and it will terminate. \n<p>Please "
-                               "contact our techincal support with the dumped trace file, or \nSearch Orvel "
-                               "Knowledge Base for possible solution."));
-    QPushButton* dump = box->addButton(tr("Dump Trace"), QMessageBox::ActionRole);
+    box->setInformativeText(
+        detail + "<p>" +
+        OvFatalError::tr("The plug-in has encounterred an error, and it will terminate. \n<p>Please "
+                         "contact our techincal support with the dumped trace file, or \nSearch Orvel "
+                         "Knowledge Base for possible solution."));
+    QPushButton* dump = box->addButton(OvFatalError::tr("Dump Trace"), QMessageBox::ActionRole);
     dump->setObjectName(kDumpButtonName);
-    QPushButton* search = box->addButton(tr("Search Knowledge Base"), QMessageBox::ActionRole);
+    QPushButton* search = box->addButton(OvFatalError::tr("Search Knowledge Base"), QMessageBox::ActionRole);
     search->setObjectName(kSearchButtonName);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(dump);

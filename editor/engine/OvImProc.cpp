@@ -37,7 +37,7 @@ void OvImProc::setSourceProfile(const uchar* profile, int size)
     srcIccSize = srcIcc ? size : 0;
 }
 
-int OvImProc::filter(PSFilterJob& job, const EngineValues& v) const
+int OvImProc::filter(PSFilterJob& job, const OvFilterValues& v) const
 {
     return callFilterExport(ovBrevinorRGB2, &job, v);
 }

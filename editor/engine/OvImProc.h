@@ -38,7 +38,7 @@ public:
     const QByteArray& displayProfile() const { return displayIcc; }
 
     // One call of the filter export with the 18 values.
-    int filter(PSFilterJob& job, const EngineValues& values) const;
+    int filter(PSFilterJob& job, const OvFilterValues& values) const;
 
     // Colour-managed conversion of a host-format image into 32-bit display pixels for the monitor
     // that shows widget, enlarged by scale. Reads the display profile anew every time (a move to

@@ -64,13 +64,13 @@ std::int32_t saturatedInt(std::int64_t value)
 
 }  // namespace
 
-EngineValues mapParams(const piParam& p, int lmax)
+OvFilterValues mapParams(const piParam& p, int lmax)
 {
     const float longSide = float(lmax);
     const float w = longSide * 0.1f;
     const float detailCurve = sizeCurve(real(p, &piParam::DTLG));
 
-    EngineValues v{};
+    OvFilterValues v{};
     v.colorSpace = p.SCS;
     v.featureBoost = real(p, &piParam::FTBT);
     v.smoothArea = square(sizeCurve(real(p, &piParam::BVSZ)) * w);

@@ -1,4 +1,5 @@
-// The 18 values of the engine's filter export, derived from the 20 filter parameters.
+// The mapping of the 20 filter parameters to the 18 values of the engine's filter export
+// (OvFilterValues, the engine's public record).
 //
 // Pure C++ (no Qt), compiled with exact single-precision arithmetic (no FMA contraction), so
 // the values are the same bit for bit on every build.
@@ -9,27 +10,6 @@
 #include "ovbridge/PiParam.h"
 #include "ovibrevinor30.h"
 
-struct EngineValues {
-    std::int32_t colorSpace;
-    float featureBoost;
-    float smoothArea;
-    float contrast;
-    float brightness;
-    float saturation;
-    float saturationBoostInv;
-    float detailStrength;
-    float detailBoostInv;
-    float detailArea;
-    float smallDetailArea;
-    float weakDetail;
-    std::int32_t edgeFlags;
-    float edgeSmoothArea;
-    float edgeStrength;
-    std::int32_t weakEdgeLevel;
-    float smallEdgeLength;
-    float edgeFatten;
-};
-
 // Maps the parameters for an image whose larger side is lmax (the whole source image, also for
 // previews and thumbnails: the engine scales areas and lengths by the decimation itself).
 //
@@ -38,13 +18,10 @@ struct EngineValues {
 // single precision, and a boost divisor (STBT, DTBT) of 0 or less, counts as its default; other
 // values outside the controls' ranges are kept. OMD 2 (edges only) passes contrast 0,
 // detailStrength 0 and brightness -1 (DINV set) or +1; OMD 1 (base only) passes edgeStrength 0.
-EngineValues mapParams(const piParam& params, int lmax);
+OvFilterValues mapParams(const piParam& params, int lmax);
 
 // Calls the engine's filter export with the job and the 18 values in argument order.
-inline int32_t callFilterExport(OvBrevinorRGB2Func filter, PSFilterJob* job, const EngineValues& v)
+inline int32_t callFilterExport(OvBrevinorRGB2Func filter, PSFilterJob* job, const OvFilterValues& v)
 {
-    return filter(job, 0, v.colorSpace, v.featureBoost, v.smoothArea, v.contrast, v.brightness, v.saturation,
-                  v.saturationBoostInv, v.detailStrength, v.detailBoostInv, v.detailArea, v.smallDetailArea,
-                  v.weakDetail, v.edgeFlags, v.edgeSmoothArea, v.edgeStrength, v.weakEdgeLevel, v.smallEdgeLength,
-                  v.edgeFatten);
+    return filter(job, 0, OV_FILTER_VALUES_ARGS(v));
 }

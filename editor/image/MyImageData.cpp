@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "FilterJob.h"
 #include "core/Trace.h"
 #include "engine/EngineCallbacks.h"
 #include "engine/OvImProc.h"
@@ -38,21 +39,12 @@ int MyImageData::procImData(const piParam* params, int pixelType, int width, int
                             int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float extra)
 {
     traceAddr("OQ-MyImageData::procImData()", kBegin);
-    const EngineValues values = mapParams(*params, std::max(imageWidth(), imageHeight()));
+    const OvFilterValues values = mapParams(*params, std::max(imageWidth(), imageHeight()));
     traceAddr("OQ: procInRect()-start dllproc", kStart);
-    PSFilterJob job{};
-    job.type = pixelType;
-    job.src = const_cast<uchar*>(src);  // the engine only reads the source
-    job.srcRowBytes = srcRowBytes;
-    job.dst = dst;
-    job.dstRowBytes = dstRowBytes;
-    job.width = width;
-    job.height = height;
-    job.dec = dec;
-    job.alloc = memAllocProc;
-    job.free = memFreeProc;
-    job.progress = withProgress == 1 ? progressProc : nullptr;
-    job.user = window();
+    // The engine only reads the source.
+    PSFilterJob job =
+        ov::filterJob({pixelType, width, height, dec}, {const_cast<uchar*>(src), srcRowBytes}, {dst, dstRowBytes},
+                      {memAllocProc, memFreeProc, withProgress == 1 ? progressProc : nullptr, window()});
     const int rc = imProc ? imProc->filter(job, values) : OV_RESULT_FAILURE;
     traceValue("OQ-MyImageData::procImData() - end, rc", rc);
     return rc;

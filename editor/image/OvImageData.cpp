@@ -68,7 +68,7 @@ bool OvImageData::getInRectData(const QRect& rect, int dec, uchar* out, int outR
         return false;
     const int cols = rect.width() / dec;
     const int rows = rect.height() / dec;
-    const std::ptrdiff_t pixelBytes = pixelType_ == PS_RGB16 ? 6 : 3;
+    const std::ptrdiff_t pixelBytes = psBytesPerPixel(pixelType_);
     for (int i = 0; i < rows; ++i) {
         const uchar* from = hostRows_ + std::ptrdiff_t(rect.top() + i * dec) * hostRowBytes_ + rect.left() * pixelBytes;
         uchar* to = out + std::ptrdiff_t(i) * outRowBytes;

@@ -16,7 +16,7 @@ PreviewGeometry previewGeometry(int regionWidth, int regionHeight, int imageWidt
     g.dec = std::max(1, std::min({dec, g.width, g.height}));
     g.outWidth = g.width / g.dec;
     g.outHeight = g.height / g.dec;
-    g.rowBytes = int(ov::rowBytesFor(g.outWidth, pixelType == PS_RGB16 ? 6 : 3));
+    g.rowBytes = int(ov::rowBytesFor(g.outWidth, psBytesPerPixel(pixelType)));
     g.scale = std::min(float(g.width) / float(g.outWidth), float(g.height) / float(g.outHeight));
     return g;
 }

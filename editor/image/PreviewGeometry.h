@@ -16,6 +16,6 @@ struct PreviewGeometry {
 };
 
 // A decimation larger than the region would leave no pixel to compute: it is lowered to the
-// region's smaller side. pixelType 3 has 6 bytes per pixel, every other type 3.
+// region's smaller side. pixelType is the image's (PS_RGB8 or PS_RGB16).
 PreviewGeometry previewGeometry(int regionWidth, int regionHeight, int imageWidth, int imageHeight, int dec,
                                 int pixelType);

@@ -13,17 +13,10 @@ extern "C" {
 
 OV_EXPORT int32_t ovBrevinorRGB(uint8_t* pixels, int32_t type, int32_t rowBytes, int32_t width, int32_t height,
                                 int32_t dec, AllocCallback alloc, FreeCallback free, ProgressCallback progress,
-                                void* user, int32_t colorSpace, float featureBoost, float smoothArea, float contrast,
-                                float brightness, float saturation, float saturationBoostInv, float detailStrength,
-                                float detailBoostInv, float detailArea, float smallDetailArea, float weakDetail,
-                                int32_t edgeFlags, float edgeSmoothArea, float edgeStrength, int32_t weakEdgeLevel,
-                                float smallEdgeLength, float edgeFatten)
+                                void* user, OV_FILTER_VALUES_PARAMS)
 {
     const ov::SinglePassCall call{pixels, type, rowBytes, width, height, dec, alloc, free, progress, user};
-    const ov::FilterValues values{colorSpace,      featureBoost,       smoothArea,     contrast,       brightness,
-                                  saturation,      saturationBoostInv, detailStrength, detailBoostInv, detailArea,
-                                  smallDetailArea, weakDetail,         edgeFlags,      edgeSmoothArea, edgeStrength,
-                                  weakEdgeLevel,   smallEdgeLength,    edgeFatten};
+    const OvFilterValues values{OV_FILTER_VALUES_NAMES};
     // The tiles are filtered one after the other, so one pipeline and its area-filter memory
     // serve them all; the memory is taken on first use and released on return.
     ov::TileScratch scratch;

@@ -8,16 +8,9 @@
 
 extern "C" {
 
-OV_EXPORT int32_t ovBrevinorRGB2(PSFilterJob* job, int32_t /*reserved*/, int32_t colorSpace, float featureBoost,
-                                 float smoothArea, float contrast, float brightness, float saturation,
-                                 float saturationBoostInv, float detailStrength, float detailBoostInv, float detailArea,
-                                 float smallDetailArea, float weakDetail, int32_t edgeFlags, float edgeSmoothArea,
-                                 float edgeStrength, int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten)
+OV_EXPORT int32_t ovBrevinorRGB2(PSFilterJob* job, int32_t /*reserved*/, OV_FILTER_VALUES_PARAMS)
 {
-    const ov::FilterValues values{colorSpace,      featureBoost,       smoothArea,     contrast,       brightness,
-                                  saturation,      saturationBoostInv, detailStrength, detailBoostInv, detailArea,
-                                  smallDetailArea, weakDetail,         edgeFlags,      edgeSmoothArea, edgeStrength,
-                                  weakEdgeLevel,   smallEdgeLength,    edgeFatten};
+    const OvFilterValues values{OV_FILTER_VALUES_NAMES};
     return ov::runTiledFilter(job, values);
 }
 

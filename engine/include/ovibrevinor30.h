@@ -36,6 +36,27 @@ enum {
     PS_GRAY16 = 8  /* one grey sample: 2 bytes per pixel */
 };
 
+/* Bytes per pixel: 3, 6, 4, 8, 1, 2 for codes 1, 3, 5, 6, 7, 8; 0 for every other code. */
+static inline int32_t psBytesPerPixel(int32_t type)
+{
+    switch (type) {
+    case PS_RGB8:
+        return 3;
+    case PS_RGB16:
+        return 6;
+    case PS_XRGB8:
+        return 4;
+    case PS_XRGB16:
+        return 8;
+    case PS_GRAY8:
+        return 1;
+    case PS_GRAY16:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 /* ---- Callbacks ----------------------------------------------------------------------------
  * All three are called only on the thread that called the export. */
 
@@ -108,6 +129,42 @@ enum {
         float saturationBoostInv, float detailStrength, float detailBoostInv, float detailArea, float smallDetailArea, \
         float weakDetail, int32_t edgeFlags, float edgeSmoothArea, float edgeStrength, int32_t weakEdgeLevel,          \
         float smallEdgeLength, float edgeFatten
+
+/* The 18 filter values as one record, in argument order. Areas are in square pixels and lengths
+ * in pixels of the full-scale image. */
+typedef struct OvFilterValues {
+    int32_t colorSpace; /* 1: the smoothing stage works on luma and chroma; else on R, G, B */
+    float featureBoost;
+    float smoothArea;
+    float contrast;
+    float brightness;
+    float saturation;
+    float saturationBoostInv;
+    float detailStrength;
+    float detailBoostInv;
+    float detailArea;
+    float smallDetailArea;
+    float weakDetail;
+    int32_t edgeFlags; /* kind 0 ... 3, + 4 for mono edges, + 1000 for inverse colour */
+    float edgeSmoothArea;
+    float edgeStrength;
+    int32_t weakEdgeLevel;
+    float smallEdgeLength;
+    float edgeFatten;
+} OvFilterValues;
+
+/* The names of OV_FILTER_VALUES_PARAMS, to gather them into an OvFilterValues inside an export. */
+#define OV_FILTER_VALUES_NAMES                                                                                         \
+    colorSpace, featureBoost, smoothArea, contrast, brightness, saturation, saturationBoostInv, detailStrength,        \
+        detailBoostInv, detailArea, smallDetailArea, weakDetail, edgeFlags, edgeSmoothArea, edgeStrength,              \
+        weakEdgeLevel, smallEdgeLength, edgeFatten
+
+/* The fields of an OvFilterValues v as the 18 arguments of a filter export. */
+#define OV_FILTER_VALUES_ARGS(v)                                                                                       \
+    (v).colorSpace, (v).featureBoost, (v).smoothArea, (v).contrast, (v).brightness, (v).saturation,                    \
+        (v).saturationBoostInv, (v).detailStrength, (v).detailBoostInv, (v).detailArea, (v).smallDetailArea,           \
+        (v).weakDetail, (v).edgeFlags, (v).edgeSmoothArea, (v).edgeStrength, (v).weakEdgeLevel, (v).smallEdgeLength,   \
+        (v).edgeFatten
 
 typedef int32_t (*OvBrevinorRGB2Func)(PSFilterJob* job, int32_t reserved, OV_FILTER_VALUES_PARAMS);
 typedef int32_t (*OvBrevinorRGBFunc)(uint8_t* pixels, int32_t type, int32_t rowBytes, int32_t width, int32_t height,
@@ -182,6 +239,7 @@ OV_STATIC_ASSERT(offsetof(PSImage, rowBytes) == 16, "PSImage.rowBytes");
 OV_STATIC_ASSERT(offsetof(PSImage, width) == 20, "PSImage.width");
 OV_STATIC_ASSERT(offsetof(PSImage, height) == 24, "PSImage.height");
 OV_STATIC_ASSERT(offsetof(PSImage, reserved) == 28, "PSImage.reserved");
+OV_STATIC_ASSERT(sizeof(OvFilterValues) == 72, "OvFilterValues size");
 OV_STATIC_ASSERT(sizeof(IccProfilePair) == 32, "IccProfilePair size");
 OV_STATIC_ASSERT(offsetof(IccProfilePair, srcProfile) == 0, "IccProfilePair.srcProfile");
 OV_STATIC_ASSERT(offsetof(IccProfilePair, srcProfileSize) == 8, "IccProfilePair.srcProfileSize");

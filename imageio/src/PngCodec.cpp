@@ -277,30 +277,36 @@ ImageLayout layoutOf(const PngHeader& h)
     return l;
 }
 
-}  // namespace
-
-std::unique_ptr<LoadedImage> readPng(const InputFile& file)
+std::unique_ptr<PngContext> contextFor(int fd)
 {
     auto context = std::make_unique<PngContext>();
-    context->fd = file.fd();
-    PngHandle handle(true, context.get());
-    png_structp png = handle.png();
-    png_set_read_fn(png, context.get(), readData);
-    // The limits are ours (checkLayout); libpng only bounds the profile's allocation.
-    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_set_chunk_malloc_max(png, OV_IMAGEIO_MAX_PROFILE_BYTES + 1024);
+    context->fd = fd;
+    return context;
+}
 
-    PngHeader header{};
-    if (!readInfoGuarded(png, handle.info(), &header))
-        failDecode(*context);
-    if (context->profileTooLarge)
+// One read or write: the state the libpng callbacks write to, and the libpng structures.
+struct PngSession {
+    PngSession(bool reading, int fd) : context(contextFor(fd)), handle(reading, context.get()) {}
+    png_structp png() const { return handle.png(); }
+    png_infop info() const { return handle.info(); }
+
+    std::unique_ptr<PngContext> context;
+    PngHandle handle;
+};
+
+// Reads the header and the profile, and sets libpng up to hand out rows of the widened layout.
+FileSettings readSettings(const PngSession& read, PngHeader& header)
+{
+    if (!readInfoGuarded(read.png(), read.info(), &header))
+        failDecode(*read.context);
+    if (read.context->profileTooLarge)
         throw ImageIOError(OV_IMAGEIO_ERR_LIMIT, "PNG: ICC profile too large");
     FileSettings settings;
     settings.format = FileFormat::Png;
     settings.layout = layoutOf(header);
     checkLayout(settings.layout);
-    if (!startRowsGuarded(png, handle.info(), &header))
-        failDecode(*context);
+    if (!startRowsGuarded(read.png(), read.info(), &header))
+        failDecode(*read.context);
     if (layoutOf(header).samplesPerPixel() != settings.layout.samplesPerPixel() ||
         header.rowBytes != settings.layout.fileRowBytes())
         throw ImageIOError(OV_IMAGEIO_ERR_UNSUPPORTED, "PNG: unexpected row layout");
@@ -308,61 +314,87 @@ std::unique_ptr<LoadedImage> readPng(const InputFile& file)
     int compression = 0;
     png_bytep profile = nullptr;
     png_uint_32 profileBytes = 0;
-    if (png_get_iCCP(png, handle.info(), &name, &compression, &profile, &profileBytes) & PNG_INFO_iCCP) {
+    if (png_get_iCCP(read.png(), read.info(), &name, &compression, &profile, &profileBytes) & PNG_INFO_iCCP) {
         if (profileBytes > OV_IMAGEIO_MAX_PROFILE_BYTES)
             throw ImageIOError(OV_IMAGEIO_ERR_LIMIT, "PNG: ICC profile too large");
         settings.profile.assign(profile, profile + profileBytes);
         settings.profileName = name ? name : "";
     }
+    return settings;
+}
 
-    ImagePixels pixels = ImagePixels::allocate(settings.layout);
+// Reads the rows into pixels: one at a time, or the whole image at once when interlaced.
+void readPixels(const PngSession& read, const PngHeader& header, ImagePixels& pixels)
+{
     if (header.passes == 1) {
         std::vector<uint8_t> row(header.rowBytes);
-        if (!readRowsGuarded(png, row.data(), &pixels, header.height))
-            failDecode(*context);
-    } else {
-        ZeroedBuffer image(header.rowBytes * header.height);
-        std::vector<png_bytep> rows(header.height);
-        for (png_uint_32 y = 0; y < header.height; ++y)
-            rows[y] = image.data() + y * header.rowBytes;
-        if (!readInterlacedGuarded(png, rows.data()))
-            failDecode(*context);
-        for (png_uint_32 y = 0; y < header.height; ++y)
-            pixels.storeFileRow(int32_t(y), rows[y]);
+        if (!readRowsGuarded(read.png(), row.data(), &pixels, header.height))
+            failDecode(*read.context);
+        return;
     }
-    if (!readEndGuarded(png))
-        failDecode(*context);
+    ZeroedBuffer image(header.rowBytes * header.height);
+    std::vector<png_bytep> rows(header.height);
+    for (png_uint_32 y = 0; y < header.height; ++y)
+        rows[y] = image.data() + y * header.rowBytes;
+    if (!readInterlacedGuarded(read.png(), rows.data()))
+        failDecode(*read.context);
+    for (png_uint_32 y = 0; y < header.height; ++y)
+        pixels.storeFileRow(int32_t(y), rows[y]);
+}
+
+// Writes the header with the profile; a profile libpng refuses for this image is an error.
+void writeHeader(const PngSession& write, const FileSettings& settings, const ImageLayout& layout)
+{
+    const PngWriteHeader header{&layout, &settings};
+    if (!writeHeaderGuarded(write.png(), write.info(), &header))
+        throw ImageIOError(OV_IMAGEIO_ERR_UNSUPPORTED, std::string("PNG: ") + write.context->error);
+    if (!settings.profile.empty() && !png_get_valid(write.png(), write.info(), PNG_INFO_iCCP))
+        throw ImageIOError(OV_IMAGEIO_ERR_UNSUPPORTED, "PNG: the ICC profile does not fit this image");
+}
+
+void writePixels(const PngSession& write, const ImagePixels& pixels)
+{
+    const ImageLayout& layout = pixels.layout();
+    std::vector<uint8_t> row(layout.fileRowBytes());
+    const bool written = writeInfoGuarded(write.png(), write.info(), layout.bitsPerSample) &&
+                         writeRowsGuarded(write.png(), row.data(), &pixels, layout.height) &&
+                         writeEndGuarded(write.png(), write.info()) && flushBuffer(write.context.get());
+    if (!written) {
+        if (write.context->ioFailed)
+            throw ImageIOError(OV_IMAGEIO_ERR_WRITE, "PNG: write error");
+        throw ImageIOError(OV_IMAGEIO_ERR_INTERNAL, std::string("PNG: ") + write.context->error);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<LoadedImage> readPng(const InputFile& file)
+{
+    const PngSession read(true, file.fd());
+    png_set_read_fn(read.png(), read.context.get(), readData);
+    // The limits are ours (checkLayout); libpng only bounds the profile's allocation.
+    png_set_user_limits(read.png(), PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_set_chunk_malloc_max(read.png(), OV_IMAGEIO_MAX_PROFILE_BYTES + 1024);
+
+    PngHeader header{};
+    FileSettings settings = readSettings(read, header);
+    ImagePixels pixels = ImagePixels::allocate(settings.layout);
+    readPixels(read, header, pixels);
+    if (!readEndGuarded(read.png()))
+        failDecode(*read.context);
     return std::make_unique<LoadedImage>(std::move(settings), std::move(pixels));
 }
 
 void writePng(int fd, const FileSettings& settings, const ImagePixels& pixels)
 {
-    const ImageLayout& layout = pixels.layout();
-    if (layout.extraSamples > 1)
+    if (pixels.layout().extraSamples > 1)
         throw ImageIOError(OV_IMAGEIO_ERR_UNSUPPORTED, "PNG holds no more than one extra sample (alpha)");
-    auto context = std::make_unique<PngContext>();
-    context->fd = fd;
-    PngHandle handle(false, context.get());
-    png_structp png = handle.png();
-    png_set_write_fn(png, context.get(), writeData, flushData);
+    const PngSession write(false, fd);
+    png_set_write_fn(write.png(), write.context.get(), writeData, flushData);
     // Profile complaints become warnings, so that a rejected profile is seen below.
-    png_set_benign_errors(png, 1);
-
-    const PngWriteHeader header{&layout, &settings};
-    if (!writeHeaderGuarded(png, handle.info(), &header))
-        throw ImageIOError(OV_IMAGEIO_ERR_UNSUPPORTED, std::string("PNG: ") + context->error);
-    if (!settings.profile.empty() && !png_get_valid(png, handle.info(), PNG_INFO_iCCP))
-        throw ImageIOError(OV_IMAGEIO_ERR_UNSUPPORTED, "PNG: the ICC profile does not fit this image");
-
-    std::vector<uint8_t> row(layout.fileRowBytes());
-    const bool written = writeInfoGuarded(png, handle.info(), layout.bitsPerSample) &&
-                         writeRowsGuarded(png, row.data(), &pixels, layout.height) &&
-                         writeEndGuarded(png, handle.info()) && flushBuffer(context.get());
-    if (!written) {
-        if (context->ioFailed)
-            throw ImageIOError(OV_IMAGEIO_ERR_WRITE, "PNG: write error");
-        throw ImageIOError(OV_IMAGEIO_ERR_INTERNAL, std::string("PNG: ") + context->error);
-    }
+    png_set_benign_errors(write.png(), 1);
+    writeHeader(write, settings, pixels.layout());
+    writePixels(write, pixels);
 }
 
 }  // namespace ovimageio

@@ -120,7 +120,8 @@ bool takesPredictor(uint16_t compression)
            compression == COMPRESSION_DEFLATE || compression == COMPRESSION_ZSTD || compression == COMPRESSION_LZMA;
 }
 
-FileSettings readSettings(TIFF* tif, const TiffStream& stream)
+// The sample layout of the page: grey or RGB, 8 or 16 bits, contiguous unsigned samples.
+ImageLayout readLayout(TIFF* tif, const TiffStream& stream)
 {
     uint32_t width = 0, height = 0;
     uint16_t bits = 0, samples = 0, photometric = 0, planar = 0, sampleFormat = 0;
@@ -132,9 +133,7 @@ FileSettings readSettings(TIFF* tif, const TiffStream& stream)
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
 
-    FileSettings settings;
-    settings.format = FileFormat::Tiff;
-    ImageLayout& l = settings.layout;
+    ImageLayout l;
     l.width = int32_t(std::min<uint32_t>(width, INT32_MAX));
     l.height = int32_t(std::min<uint32_t>(height, INT32_MAX));
     l.bitsPerSample = bits;
@@ -150,11 +149,16 @@ FileSettings readSettings(TIFF* tif, const TiffStream& stream)
         fail(OV_IMAGEIO_ERR_UNSUPPORTED, stream, "samples other than unsigned integers");
     l.extraSamples = samples - l.colourSamples;
     checkLayout(l);
+    return l;
+}
 
-    TiffSettings& t = settings.tiff;
+// The tags a save writes back: extra sample kinds, compression, orientation, resolution.
+TiffSettings readTiffSettings(TIFF* tif, const TiffStream& stream, int extraSamples)
+{
+    TiffSettings t;
     uint16_t extraCount = 0;
     uint16_t* extraTypes = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount == l.extraSamples)
+    if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount == extraSamples)
         t.extraSampleTypes.assign(extraTypes, extraTypes + extraCount);
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &t.compression);
     if (!TIFFIsCODECConfigured(t.compression))
@@ -166,14 +170,27 @@ FileSettings readSettings(TIFF* tif, const TiffStream& stream)
                       TIFFGetField(tif, TIFFTAG_YRESOLUTION, &t.yResolution);
     TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &t.resolutionUnit);
     t.bigTiff = TIFFIsBigTIFF(tif);
+    return t;
+}
 
+std::vector<uint8_t> readProfile(TIFF* tif)
+{
     uint32_t profileBytes = 0;
     uint8_t* profile = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &profileBytes, &profile) && profile && profileBytes > 0) {
-        if (profileBytes > OV_IMAGEIO_MAX_PROFILE_BYTES)
-            throw ImageIOError(OV_IMAGEIO_ERR_LIMIT, "TIFF: ICC profile too large");
-        settings.profile.assign(profile, profile + profileBytes);
-    }
+    if (!TIFFGetField(tif, TIFFTAG_ICCPROFILE, &profileBytes, &profile) || !profile || profileBytes == 0)
+        return {};
+    if (profileBytes > OV_IMAGEIO_MAX_PROFILE_BYTES)
+        throw ImageIOError(OV_IMAGEIO_ERR_LIMIT, "TIFF: ICC profile too large");
+    return std::vector<uint8_t>(profile, profile + profileBytes);
+}
+
+FileSettings readSettings(TIFF* tif, const TiffStream& stream)
+{
+    FileSettings settings;
+    settings.format = FileFormat::Tiff;
+    settings.layout = readLayout(tif, stream);
+    settings.tiff = readTiffSettings(tif, stream, settings.layout.extraSamples);
+    settings.profile = readProfile(tif);
     return settings;
 }
 
@@ -217,6 +234,57 @@ void readTiles(TIFF* tif, const TiffStream& stream, ImagePixels& pixels)
     }
 }
 
+// Sets the tags of the file's layout and settings; compression and predictor fall back
+// to lossless Deflate with horizontal prediction where the original's are not available.
+bool setImageTags(TIFF* out, const FileSettings& settings, const ImageLayout& l)
+{
+    const TiffSettings& t = settings.tiff;
+    const uint16_t compression =
+        losslessAndAvailable(t.compression) ? t.compression : uint16_t(COMPRESSION_ADOBE_DEFLATE);
+    const uint16_t predictor =
+        t.compression == compression && t.predictor ? t.predictor : uint16_t(PREDICTOR_HORIZONTAL);
+    std::vector<uint16_t> extraTypes = t.extraSampleTypes;
+    if (extraTypes.size() != size_t(l.extraSamples)) {
+        extraTypes.assign(size_t(l.extraSamples), EXTRASAMPLE_UNSPECIFIED);
+        if (!extraTypes.empty())
+            extraTypes[0] = EXTRASAMPLE_UNASSALPHA;
+    }
+
+    bool ok = TIFFSetField(out, TIFFTAG_IMAGEWIDTH, uint32_t(l.width)) &&
+              TIFFSetField(out, TIFFTAG_IMAGELENGTH, uint32_t(l.height)) &&
+              TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, uint16_t(l.bitsPerSample)) &&
+              TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, uint16_t(l.samplesPerPixel())) &&
+              TIFFSetField(out, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_UINT)) &&
+              TIFFSetField(out, TIFFTAG_PHOTOMETRIC,
+                           uint16_t(l.colourSamples == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK)) &&
+              TIFFSetField(out, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG)) &&
+              TIFFSetField(out, TIFFTAG_COMPRESSION, compression) &&
+              TIFFSetField(out, TIFFTAG_ORIENTATION, t.orientation) &&
+              TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(out, 0));
+    if (ok && takesPredictor(compression))
+        ok = TIFFSetField(out, TIFFTAG_PREDICTOR, predictor);
+    if (ok && !extraTypes.empty())
+        ok = TIFFSetField(out, TIFFTAG_EXTRASAMPLES, uint16_t(extraTypes.size()), extraTypes.data());
+    if (ok && t.hasResolution)
+        ok = TIFFSetField(out, TIFFTAG_XRESOLUTION, t.xResolution) &&
+             TIFFSetField(out, TIFFTAG_YRESOLUTION, t.yResolution) &&
+             TIFFSetField(out, TIFFTAG_RESOLUTIONUNIT, t.resolutionUnit);
+    if (ok && !settings.profile.empty())
+        ok = TIFFSetField(out, TIFFTAG_ICCPROFILE, uint32_t(settings.profile.size()), settings.profile.data());
+    return ok;
+}
+
+void writeRows(TIFF* out, const TiffStream& stream, const ImagePixels& pixels)
+{
+    const ImageLayout& l = pixels.layout();
+    std::vector<uint8_t> row(l.fileRowBytes());
+    for (int32_t y = 0; y < l.height; ++y) {
+        pixels.composeFileRow(y, row.data());
+        if (TIFFWriteScanline(out, row.data(), uint32_t(y), 0) < 0)
+            fail(OV_IMAGEIO_ERR_WRITE, stream, "cannot write image data");
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<LoadedImage> readTiff(const InputFile& file)
@@ -250,57 +318,16 @@ std::unique_ptr<LoadedImage> readTiff(const InputFile& file)
 void writeTiff(int fd, const FileSettings& settings, const ImagePixels& pixels)
 {
     const ImageLayout& l = pixels.layout();
-    const TiffSettings& t = settings.tiff;
     // Classic TIFF ends at 4 GiB; larger images need BigTIFF.
-    const bool big = t.bigTiff || l.fileRowBytes() * size_t(l.height) > (3ull << 30);
+    const bool big = settings.tiff.bigTiff || l.fileRowBytes() * size_t(l.height) > (3ull << 30);
     TiffStream stream{fd};
     TiffHandle tif = openTiff(stream, "output", big ? "w8" : "w");
     if (!tif)
         fail(OV_IMAGEIO_ERR_WRITE, stream, "cannot start the file");
-    TIFF* out = tif.get();
-
-    const uint16_t compression =
-        losslessAndAvailable(t.compression) ? t.compression : uint16_t(COMPRESSION_ADOBE_DEFLATE);
-    const uint16_t predictor =
-        t.compression == compression && t.predictor ? t.predictor : uint16_t(PREDICTOR_HORIZONTAL);
-    std::vector<uint16_t> extraTypes = t.extraSampleTypes;
-    if (extraTypes.size() != size_t(l.extraSamples)) {
-        extraTypes.assign(size_t(l.extraSamples), EXTRASAMPLE_UNSPECIFIED);
-        if (!extraTypes.empty())
-            extraTypes[0] = EXTRASAMPLE_UNASSALPHA;
-    }
-
-    bool ok = TIFFSetField(out, TIFFTAG_IMAGEWIDTH, uint32_t(l.width)) &&
-              TIFFSetField(out, TIFFTAG_IMAGELENGTH, uint32_t(l.height)) &&
-              TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, uint16_t(l.bitsPerSample)) &&
-              TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, uint16_t(l.samplesPerPixel())) &&
-              TIFFSetField(out, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_UINT)) &&
-              TIFFSetField(out, TIFFTAG_PHOTOMETRIC,
-                           uint16_t(l.colourSamples == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK)) &&
-              TIFFSetField(out, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG)) &&
-              TIFFSetField(out, TIFFTAG_COMPRESSION, compression) &&
-              TIFFSetField(out, TIFFTAG_ORIENTATION, t.orientation) &&
-              TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(out, 0));
-    if (ok && takesPredictor(compression))
-        ok = TIFFSetField(out, TIFFTAG_PREDICTOR, predictor);
-    if (ok && !extraTypes.empty())
-        ok = TIFFSetField(out, TIFFTAG_EXTRASAMPLES, uint16_t(extraTypes.size()), extraTypes.data());
-    if (ok && t.hasResolution)
-        ok = TIFFSetField(out, TIFFTAG_XRESOLUTION, t.xResolution) &&
-             TIFFSetField(out, TIFFTAG_YRESOLUTION, t.yResolution) &&
-             TIFFSetField(out, TIFFTAG_RESOLUTIONUNIT, t.resolutionUnit);
-    if (ok && !settings.profile.empty())
-        ok = TIFFSetField(out, TIFFTAG_ICCPROFILE, uint32_t(settings.profile.size()), settings.profile.data());
-    if (!ok)
+    if (!setImageTags(tif.get(), settings, l))
         fail(OV_IMAGEIO_ERR_INTERNAL, stream, "cannot set the image tags");
-
-    std::vector<uint8_t> row(l.fileRowBytes());
-    for (int32_t y = 0; y < l.height; ++y) {
-        pixels.composeFileRow(y, row.data());
-        if (TIFFWriteScanline(out, row.data(), uint32_t(y), 0) < 0)
-            fail(OV_IMAGEIO_ERR_WRITE, stream, "cannot write image data");
-    }
-    if (!TIFFWriteDirectory(out) || stream.ioFailed)
+    writeRows(tif.get(), stream, pixels);
+    if (!TIFFWriteDirectory(tif.get()) || stream.ioFailed)
         fail(OV_IMAGEIO_ERR_WRITE, stream, "cannot finish the file");
 }
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "ovbridge/Registry.h"
+#include "ovbridge/CRegistry.h"
 #include "ovbridge/RegistryKeys.h"
 
 namespace ov::plugin {

@@ -21,7 +21,6 @@ public:
     {
         std::erase_if(pids_, [](pid_t pid) { return !stillRunning(pid); });
     }
-    std::size_t size() const { return pids_.size(); }
 
     // waitpid(WNOHANG): 0 is a running child; the pid itself (reaped) or ECHILD is gone.
     static bool stillRunning(pid_t pid)
@@ -136,7 +135,5 @@ int IPCProc::start(const std::string& program, const std::string& folder, const 
 }
 
 void reapAbandonedEditors() { abandoned.reap(); }
-
-std::size_t abandonedEditorCount() { return abandoned.size(); }
 
 }  // namespace ov::plugin

@@ -25,7 +25,6 @@ public:
     // dispositions. 0, or an errno value.
     int start(const std::string& program, const std::string& folder, const std::vector<std::string>& environment);
 
-    pid_t pid() const { return pid_; }
     // waitpid without waiting: true while the child runs. A child that ended is reaped
     // here; a child the host reaped itself (or SIGCHLD ignored) counts as gone.
     bool alive();
@@ -45,7 +44,5 @@ std::vector<std::string> environmentWith(const std::string& entry);
 
 // Reaps, without waiting, the editors of earlier runs that have ended since.
 void reapAbandonedEditors();
-// How many abandoned editors are still unreaped.
-std::size_t abandonedEditorCount();
 
 }  // namespace ov::plugin

@@ -17,6 +17,7 @@
 #include "HostPixels.h"
 #include "ImageMode.h"
 #include "PluginCall.h"
+#include "PluginFailure.h"
 #include "Selectors.h"
 #include "WaitDialog.h"
 #include "ovbridge/RunRecord.h"
@@ -30,13 +31,14 @@ namespace {
 using ParamSegment = SharedMemSegment<ShMemParams>;
 using ByteSegment = SharedMemSegment<std::uint8_t>;
 
-// Raised after a failure has shown its own box; the general box follows.
+// The code of a failed run, raised after a failure has shown its own box or traced its
+// cause; the general box follows.
 constexpr int kRunFailed = 1;
 
 [[noreturn]] void fail(const char* text)
 {
     ShowErrorMessage(text);
-    throw kRunFailed;
+    throw PluginFailure(kRunFailed);
 }
 
 // A host handle locked for the scope of the object.
@@ -59,8 +61,9 @@ private:
     const char* bytes_;
 };
 
-// One run, steps 2 to 11 of Start. Every segment it created is destroyed with it, and
-// the editor's launch record with them.
+// One run of the editor, from creating the segments to taking the result back or
+// reporting why there is none. Every segment it created is destroyed with it, and the
+// editor's launch record with them.
 class EditorRun {
 public:
     explicit EditorRun(bool showUI) : run_(ShmRunQualifier::newRun()), showUI_(showUI) {}
@@ -87,7 +90,7 @@ public:
 private:
     void createParamSegment()
     {
-        params_.emplace(kParamSegmentName, run_, 1);
+        segmentCall([&] { params_.emplace(kParamSegmentName, run_, 1); });
         record_ = params_->getShmData();
         if (!record_)
             fail("Error: cannot create paramsShMem.");
@@ -114,7 +117,9 @@ private:
 
     void createImageSegment()
     {
-        image_.emplace(kImageSegmentName, run_, imageSegmentCount(std::int64_t(rowBytes_), std::int64_t(height_)));
+        segmentCall([&] {
+            image_.emplace(kImageSegmentName, run_, imageSegmentCount(std::int64_t(rowBytes_), std::int64_t(height_)));
+        });
         std::uint8_t* rows = image_->getShmData();
         if (!rows)
             fail("Error: cannot create rgbShMem.");
@@ -128,7 +133,7 @@ private:
         const FilterRecord& record = filterRecord();
         const bool hasProfile = record.canUseICCProfiles && record.iCCprofileData && record.iCCprofileSize > 0;
         if (!hasProfile || !record.handleProcs) {
-            profile_.emplace(kProfileSegmentName, run_, profileSegmentCount(0));
+            segmentCall([&] { profile_.emplace(kProfileSegmentName, run_, profileSegmentCount(0)); });
             record_->iccSize = 0;
             return;
         }
@@ -136,7 +141,7 @@ private:
         if (procs.getSizeProc && procs.getSizeProc(record.iCCprofileData) < record.iCCprofileSize)
             throw std::length_error("the profile handle is smaller than the profile");
         const LockedHostHandle profile(procs, record.iCCprofileData);
-        profile_.emplace(kProfileSegmentName, run_, profileSegmentCount(record.iCCprofileSize));
+        segmentCall([&] { profile_.emplace(kProfileSegmentName, run_, profileSegmentCount(record.iCCprofileSize)); });
         record_->iccSize = record.iCCprofileSize;
         std::memcpy(profile_->getShmData(), profile.bytes(), std::size_t(record.iCCprofileSize));
     }
@@ -222,7 +227,7 @@ private:
             TraceStr("OA-doStart()", "Error: unknown.");
             break;
         }
-        throw kRunFailed;
+        throw PluginFailure(kRunFailed);
     }
 
     ShmRunQualifier run_;
@@ -259,8 +264,8 @@ void DoStart()
     } catch (const std::exception& e) {
         TraceStr("OA-DoStart(), standard C/C++ exception", e.what());
         ShowErrorMessage("Error: C++ exception");
-    } catch (int code) {
-        TraceInt("OA-DoStart(), exception", code);
+    } catch (const PluginFailure& failure) {
+        TraceInt("OA-DoStart(), exception", failure.code());
         ShowErrorMessage(kGeneralErrorText);
     }
 }

@@ -19,7 +19,7 @@ Handle dataHandle();
 // Locks both handles, the parameters handle first, and points gCall.params and
 // gCall.data at their blocks. filterBadParameters when either is missing, memFullErr
 // when a lock fails; the error is also the result, and the blocks stay unset. A
-// parameters handle of another size (an older build's) is replaced by one holding
+// parameters handle of another size than the block's is replaced by one holding
 // the defaults.
 OSErr LockHandles();
 // Unlocks the data handle, then the parameters handle, each when present.

@@ -1,6 +1,7 @@
 #include "ImageMode.h"
 
 #include "PluginCall.h"
+#include "PluginFailure.h"
 #include "ovbridge/RunRecord.h"
 
 namespace ov::plugin {
@@ -11,7 +12,7 @@ bool IsSixteenBitMode()
 {
     const std::int16_t mode = filterRecord().imageMode;
     if (!isSupportedMode(mode))
-        throw int(filterBadMode);
+        throw PluginFailure(filterBadMode);
     return mode == plugInModeRGB48;
 }
 

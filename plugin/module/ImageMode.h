@@ -8,7 +8,7 @@ namespace ov::plugin {
 
 bool isSupportedMode(std::int16_t imageMode);
 
-// True for 48-bit RGB, false for RGB; any other mode throws filterBadMode (as int).
+// True for 48-bit RGB, false for RGB; any other mode throws PluginFailure(filterBadMode).
 bool IsSixteenBitMode();
 
 // The run record's image type of the filter record's mode (IMAGE_TYPE_RGB16 for 48-bit RGB).

@@ -1,6 +1,5 @@
 // The module's entry point: the host calls PluginMain once per selector.
 #include <cstdint>
-#include <limits>
 #include <type_traits>
 
 #include "AboutBox.h"
@@ -8,6 +7,7 @@
 #include "EditorRun.h"
 #include "HostHandles.h"
 #include "PluginCall.h"
+#include "PluginFailure.h"
 #include "Selectors.h"
 #include "ovbridge/TraceFile.h"
 
@@ -62,14 +62,6 @@ void pluginMain(std::int16_t selector)
     dispatch(selector);
 }
 
-// An int code that fits the host's result, else userCanceledErr.
-OSErr resultOf(int code)
-{
-    if (code < std::numeric_limits<OSErr>::min() || code > std::numeric_limits<OSErr>::max() || code == 0)
-        return userCanceledErr;
-    return OSErr(code);
-}
-
 }  // namespace
 }  // namespace ov::plugin
 
@@ -89,8 +81,8 @@ OV_PLUGIN_EXPORT void PluginMain(std::int16_t selector, void* parameterBlock, st
 
     try {
         pluginMain(selector);
-    } catch (int code) {
-        setResult(resultOf(code));
+    } catch (const PluginFailure& failure) {
+        setResult(failure.result());
     } catch (...) {
         setResult(userCanceledErr);
     }

@@ -83,14 +83,15 @@ std::uint64_t objectSize(const bip::shared_memory_object& object)
     return object.get_size(size) && size > 0 ? std::uint64_t(size) : 0;
 }
 
-}  // namespace
-
+// Bytes of a data object: count elements and the guard bytes; empty on overflow.
 std::optional<std::uint64_t> dataObjectBytes(std::uint64_t count, std::size_t elementSize)
 {
     if (elementSize != 0 && count > (std::numeric_limits<std::uint64_t>::max() - kGuardByteCount) / elementSize)
         return std::nullopt;
     return count * elementSize + kGuardByteCount;
 }
+
+}  // namespace
 
 #ifndef OV_BRIDGE_EDITOR
 
@@ -104,43 +105,60 @@ SharedMemCore::SharedMemCore(const char* name, const ShmRunQualifier& run, std::
 {
     removeNames();  // left behind by an earlier run
     try {
-        try {
-            const bip::permissions mode(kObjectMode);
-            infoObject_.emplace(bip::create_only, infoName_.c_str(), bip::read_write, mode);
-            dataObject_.emplace(bip::create_only, dataName_.c_str(), bip::read_write, mode);
-        } catch (const std::exception& e) {
-            failCreate(COVIPC_NEWALLOC_FAILURE, "OA-createSharedMem(), COVIPC_NEWALLOC_FAILURE", e.what());
-        }
-
-        const std::optional<std::uint64_t> dataBytes = dataObjectBytes(count, elementSize);
-        if (!dataBytes)
-            failMemAlloc();
-        sizeObject(*infoObject_, sizeof(SharedMemInfo));
-        sizeObject(*dataObject_, *dataBytes);
-
-        infoRegion_.emplace(*infoObject_, bip::read_write);
-        dataRegion_.emplace(*dataObject_, bip::read_write);
-        shmData_ = dataRegion_->get_address();
-        if (!shmData_)
-            failCreate(COVIPC_NEWALLOC_FAILURE, "OA-createSharedMem(), exception", "new shmData failed");
-
-        std::memset(static_cast<std::uint8_t*>(shmData_) + count * elementSize, kGuardByteValue, kGuardByteCount);
-
-        auto* info = static_cast<SharedMemInfo*>(infoRegion_->get_address());
-        info->count = 0;
-        info->lockWord = 0;
-        info->recursion = 0;
-        info->owner = SharedMemInfo::kNoOwner;
-        info->reserved = 0;
-        info->count = count;
-        shmInfo_ = info;
-        count_ = count;
+        createObjects();
+        sizeObjects(count, elementSize);
+        mapCreatedObjects(count * elementSize);
+        initialiseHeader(count);
     } catch (...) {
         // A half-created segment leaves no names behind: the next run's names differ.
         unmapAndClose();
         removeNames();
         throw;
     }
+}
+
+void SharedMemCore::createObjects()
+{
+    try {
+        const bip::permissions mode(kObjectMode);
+        infoObject_.emplace(bip::create_only, infoName_.c_str(), bip::read_write, mode);
+        dataObject_.emplace(bip::create_only, dataName_.c_str(), bip::read_write, mode);
+    } catch (const std::exception& e) {
+        failCreate(COVIPC_NEWALLOC_FAILURE, "OA-createSharedMem(), COVIPC_NEWALLOC_FAILURE", e.what());
+    }
+}
+
+void SharedMemCore::sizeObjects(std::uint64_t count, std::size_t elementSize)
+{
+    const std::optional<std::uint64_t> dataBytes = dataObjectBytes(count, elementSize);
+    if (!dataBytes)
+        failMemAlloc();
+    sizeObject(*infoObject_, sizeof(SharedMemInfo));
+    sizeObject(*dataObject_, *dataBytes);
+}
+
+void SharedMemCore::mapCreatedObjects(std::uint64_t elementBytes)
+{
+    infoRegion_.emplace(*infoObject_, bip::read_write);
+    dataRegion_.emplace(*dataObject_, bip::read_write);
+    shmData_ = dataRegion_->get_address();
+    if (!shmData_)
+        failCreate(COVIPC_NEWALLOC_FAILURE, "OA-createSharedMem(), exception", "new shmData failed");
+    std::memset(static_cast<std::uint8_t*>(shmData_) + elementBytes, kGuardByteValue, kGuardByteCount);
+}
+
+// A free lock with no owner, and the count written last.
+void SharedMemCore::initialiseHeader(std::uint64_t count)
+{
+    auto* info = static_cast<SharedMemInfo*>(infoRegion_->get_address());
+    info->count = 0;
+    info->lockWord = 0;
+    info->recursion = 0;
+    info->owner = SharedMemInfo::kNoOwner;
+    info->reserved = 0;
+    info->count = count;
+    shmInfo_ = info;
+    count_ = count;
 }
 
 #endif

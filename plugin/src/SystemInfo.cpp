@@ -13,7 +13,7 @@
 namespace ov {
 namespace {
 
-// The processor architecture codes of the system information the trace has always shown.
+// The processor architecture code of the trace header: 9 x86-64, 12 ARM64, 0 x86, 0xFFFF unknown.
 unsigned architectureCode(std::string_view machine)
 {
     if (machine == "x86_64")

@@ -186,18 +186,19 @@ OSErr TestHost::runInteractive(bool withAbout)
     if (withAbout)
         if (const OSErr r = call(filterSelectorAbout))
             return r;
-    for (std::int16_t selector : {filterSelectorParameters, filterSelectorPrepare, filterSelectorStart})
-        if (const OSErr r = call(selector))
-            return r;
-    for (int i = 0; i < 100 && rectanglesRequested(); ++i)
-        if (const OSErr r = call(filterSelectorContinue))
-            return r;
-    return call(filterSelectorFinish);
+    if (const OSErr r = call(filterSelectorParameters))
+        return r;
+    return prepareAndRun();
 }
 
 OSErr TestHost::replay(Handle descriptor, std::int16_t playInfo)
 {
     setDescriptor(descriptor, playInfo);
+    return prepareAndRun();
+}
+
+OSErr TestHost::prepareAndRun()
+{
     for (std::int16_t selector : {filterSelectorPrepare, filterSelectorStart})
         if (const OSErr r = call(selector))
             return r;

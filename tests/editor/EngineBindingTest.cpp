@@ -116,7 +116,7 @@ TEST(EngineBinding, TheFilterGetsTheEditorsCallbacks)
     uchar source[3] = {1, 2, 3};
     uchar result[3] = {};
     PSFilterJob job{PS_RGB8, source, 16, result, 16, 1, 1, 1, memAllocProc, memFreeProc, progressProc, &window};
-    EXPECT_EQ(engine.binding().filter(job, EngineValues{}), 1);
+    EXPECT_EQ(engine.binding().filter(job, OvFilterValues{}), 1);
     EXPECT_EQ(result[0], 254);
     EXPECT_EQ(window.log, (std::vector<std::string>{"progress 0/10000", "progress 5000/10000"}));
     // The engine's strip came from the editor's allocator and went back through its release.

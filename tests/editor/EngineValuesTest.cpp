@@ -29,7 +29,7 @@ TEST(ParamMapping, SampleValuesOfALargePhotoBitForBit)
     p.BVSZ = 0.5;
     p.DS = 0.2;
     p.DBRV = 0.3;
-    const EngineValues v = mapParams(p, 4000);  // a 4000 x 3000 image: w = 400
+    const OvFilterValues v = mapParams(p, 4000);  // a 4000 x 3000 image: w = 400
     EXPECT_BITS(v.smoothArea, 4726.5625f);
     EXPECT_BITS(v.smallEdgeLength, 102.400002f);
     EXPECT_BITS(v.edgeSmoothArea, 1051.70496f);
@@ -51,7 +51,7 @@ TEST(ParamMapping, DefaultsPassStraightThrough)
     p.LK = 2.0;
     p.DK = 4.0;
     p.DTSM = 0.5;
-    const EngineValues v = mapParams(p, 4000);
+    const OvFilterValues v = mapParams(p, 4000);
     EXPECT_EQ(v.colorSpace, 1);
     EXPECT_BITS(v.featureBoost, 2.5f);
     EXPECT_BITS(v.saturation, 1.75f);
@@ -76,7 +76,7 @@ TEST(ParamMapping, ReciprocalsAreDividedInDoublePrecision)
     piParam p = defaults();
     p.STBT = 3.0;
     p.DTBT = 0.7;
-    const EngineValues v = mapParams(p, 100);
+    const OvFilterValues v = mapParams(p, 100);
     EXPECT_BITS(v.saturationBoostInv, float(1.0 / 3.0));
     EXPECT_BITS(v.detailBoostInv, float(1.0 / 0.7));
 }
@@ -102,7 +102,7 @@ TEST_P(OutputModeRules, ZeroTheStagesTheModeLeavesOut)
     p.LB = 0.5;
     p.DTK = 1.5;
     p.DK = 2.5;
-    const EngineValues v = mapParams(p, 1000);
+    const OvFilterValues v = mapParams(p, 1000);
     EXPECT_BITS(v.contrast, c.contrast);
     EXPECT_BITS(v.brightness, c.brightness);
     EXPECT_BITS(v.detailStrength, c.detailStrength);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Values, WeakEdgeLevel,
 // undefined conversion counts as the parameter's default.
 TEST(ParamMapping, UnusableValuesTakeTheirDefaults)
 {
-    const EngineValues reference = mapParams(defaults(), 2000);
+    const OvFilterValues reference = mapParams(defaults(), 2000);
     struct Case {
         double piParam::*field;
         double value;
@@ -157,7 +157,7 @@ TEST(ParamMapping, UnusableValuesTakeTheirDefaults)
     for (const Case& c : cases) {
         piParam p = defaults();
         p.*c.field = c.value;
-        const EngineValues v = mapParams(p, 2000);
+        const OvFilterValues v = mapParams(p, 2000);
         SCOPED_TRACE(c.value);
         EXPECT_EQ(std::memcmp(&v, &reference, sizeof v), 0);
     }
@@ -171,7 +171,7 @@ TEST(ParamMapping, FiniteValuesOutsideTheControlsRangesStay)
     p.STBT = 1e-40;  // a tiny divisor: the quotient lies beyond float
     p.DINV = kIntMax;
     p.DMD = 9;
-    const EngineValues v = mapParams(p, 1000);
+    const OvFilterValues v = mapParams(p, 1000);
     EXPECT_BITS(v.contrast, 7.5f);
     EXPECT_BITS(v.smoothArea, 1562500.0f);
     EXPECT_TRUE(std::isinf(v.saturationBoostInv));

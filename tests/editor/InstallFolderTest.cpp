@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/InstallFolder.h"
+#include "support/QtPrinters.h"
 #include "support/ScopedEnv.h"
 #include "support/TestRegistryFile.h"
 
@@ -17,31 +18,28 @@ struct FolderCase {
     QString folder;
 };
 
-void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
+const FolderCase kFolderCases[] = {
+    {"no key", std::nullopt, false, ""},
+    {"empty value", QString(""), true, ""},
+    {"with slash", QString("/x/y/"), true, "/x/y/"},
+    {"without slash: gets one", QString("/x/y"), true, "/x/y/"},
+    {"backslashes", QString("C:\\a\\"), true, "C:/a/"},
+    {"backslashes without the final one", QString("C:\\a"), true, "C:/a/"},
+    {"blanks and non-ASCII", QString::fromUtf8("/opt/Orvel Works/ブレビノール 3/"), true,
+     QString::fromUtf8("/opt/Orvel Works/ブレビノール 3/")},
+};
 
-class InstallFolderFromRegistry : public testing::TestWithParam<FolderCase> {};
-
-TEST_P(InstallFolderFromRegistry, ReadsTheKeysDefaultValueAsAFolderPrefix)
+TEST(InstallFolder, ReadsTheKeysDefaultValueAsAFolderPrefix)
 {
-    const FolderCase c = GetParam();
-    TestRegistryFile registry(c.value);
-    bool found = !c.found;
-    EXPECT_EQ(installFolder(&found), c.folder);
-    EXPECT_EQ(found, c.found);
-    EXPECT_EQ(installFolder(), c.folder);
+    for (const FolderCase& c : kFolderCases) {
+        SCOPED_TRACE(c.name);
+        TestRegistryFile registry(c.value);
+        bool found = !c.found;
+        EXPECT_EQ(installFolder(&found), c.folder);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(installFolder(), c.folder);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Values, InstallFolderFromRegistry,
-                         testing::Values(FolderCase{"NoKey", std::nullopt, false, ""},
-                                         FolderCase{"EmptyValue", QString(""), true, ""},
-                                         FolderCase{"WithSlash", QString("/x/y/"), true, "/x/y/"},
-                                         FolderCase{"WithoutSlashGetsOne", QString("/x/y"), true, "/x/y/"},
-                                         FolderCase{"Backslashes", QString("C:\\a\\"), true, "C:/a/"},
-                                         FolderCase{"BackslashesWithoutFinalOne", QString("C:\\a"), true, "C:/a/"},
-                                         FolderCase{"BlanksAndNonAscii",
-                                                    QString::fromUtf8("/opt/Orvel Works/ブレビノール 3/"), true,
-                                                    QString::fromUtf8("/opt/Orvel Works/ブレビノール 3/")}),
-                         [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 TEST(InstallFolder, KeyWithoutDefaultValueIsFoundButEmpty)
 {

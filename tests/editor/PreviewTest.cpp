@@ -131,7 +131,7 @@ TEST_F(Preview, RegionCopyTakesTheTopLeftPixelOfEveryBlock)
     for (int type : {PS_RGB8, PS_RGB16}) {
         TestImage image(10, 7, type);
         auto data = image.imageData(window);
-        const int pixelBytes = type == PS_RGB16 ? 6 : 3;
+        const int pixelBytes = psBytesPerPixel(type);
         for (int dec : {1, 2, 3}) {
             for (QRect rect : {QRect(1, 1, 8, 6), QRect(7, 2, 3, 5), QRect(0, 0, 10, 7)}) {
                 SCOPED_TRACE(testing::Message() << "type " << type << " dec " << dec << " rect " << rect.x() << ","

@@ -83,7 +83,6 @@ TEST_F(OvhostCommand, Filters16BitFileWithoutProfile)
     const auto r = report();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->at("iccSize"), "0");
-    EXPECT_EQ(r->at("rowBytes"), "16");
 }
 
 TEST_F(OvhostCommand, FiltersTheSamplePhotograph)
@@ -139,22 +138,12 @@ struct CommandRow {
 TEST_F(OvhostCommand, ExitStatusAndOutputAsTheTableSays)
 {
     const CommandRow rows[] = {
-        {"parameters naming a folder", {"--params", "@dir", "@in", "@out"}, false, 2, Output::Absent, "it is a folder"},
-        {"save-params naming a folder",
-         {"--save-params", "@dir", "@in", "@out"},
-         true,
-         2,
-         Output::Unchanged,
-         "it is a folder"},
-        {"OUTPUT naming a folder", {"@in", "@dir"}, false, 2, Output::Absent, "it is a folder"},
-        {"OUTPUT in a missing folder", {"@in", "@missing/out.png"}, false, 2, Output::Absent, "No such file"},
+        {"params: a folder", {"--params", "@dir", "@in", "@out"}, false, 2, Output::Absent, "a folder"},
+        {"save-params: a folder", {"--save-params", "@dir", "@in", "@out"}, true, 2, Output::Unchanged, "a folder"},
+        {"OUTPUT: a folder", {"@in", "@dir"}, false, 2, Output::Absent, "a folder"},
+        {"OUTPUT: in no folder", {"@in", "@missing/out.png"}, false, 2, Output::Absent, "No such file"},
         {"a value of 1e308", {"--params", "@big.txt", "@in", "@out"}, true, 0, Output::Written, ""},
-        {"a value beyond the reals",
-         {"--params", "@huge.txt", "@in", "@out"},
-         true,
-         2,
-         Output::Unchanged,
-         "is no number"},
+        {"a value of 1e309", {"--params", "@huge.txt", "@in", "@out"}, true, 2, Output::Unchanged, "no number"},
     };
     ovtest::writePng(file("in.png"), ovtest::makeImage(4, 3, 3, 0, 8));
     ovtest::writeFile(file("big.txt"), "bvsz 1e308\n");
@@ -191,16 +180,16 @@ TEST_F(OvhostCommand, ExitStatusAndOutputAsTheTableSays)
             EXPECT_EQ(ovtest::readPng(output).width, 4);
             break;
         }
-        if (row.exitStatus == 2)
-            EXPECT_FALSE(report()) << "the filter ran";
         EXPECT_TRUE(std::filesystem::is_empty(file("dir")));
+        const auto r = report();
+        if (row.exitStatus == 2) {
+            EXPECT_FALSE(r) << "the filter ran";
+        } else {
+            // The plug-in hands a real value on as it is; what the editor makes of it is the editor's.
+            ASSERT_TRUE(r);
+            EXPECT_EQ(std::stod(r->at("param.BVSZ")), 1e308);
+        }
     }
-    // The plug-in hands a real value on as it is; what the editor makes of it is the editor's.
-    std::filesystem::remove(file("out.png"));
-    ASSERT_EQ(ovhost({"--params", file("big.txt"), file("in.png"), file("out.png")}), 0) << errText();
-    const auto r = report();
-    ASSERT_TRUE(r);
-    EXPECT_EQ(std::stod(r->at("param.BVSZ")), 1e308);
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ TEST(ParamsTable, KeysAreTheCodesInLowerCasePaddedWithUnderscores)
         keys.insert(s.key);
     }
     EXPECT_EQ(keys.size(), ov::kParamCount);
-    EXPECT_EQ(fourcc("omd_"), 0x6F6D645Fu);
 
     int integers = 0;
     for (const ov::ParamSpec& s : ov::kParamTable)

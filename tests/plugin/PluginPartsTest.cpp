@@ -83,6 +83,8 @@ TEST(PrepareSpace, ClampsToTheHostsFields)
     EXPECT_EQ(prepareSpace({0, 0, 50, 100}, 5000).maxSpace, 5000);
     EXPECT_EQ(prepareSpace({0, 0, 1000000, 1000000}, 1000000).imageSize, kMax);
     EXPECT_EQ(prepareSpace({0, 0, 1000000, 1000000}, 1000000).bufferSpace, kMax);
+    EXPECT_EQ(prepareSpace({0, 0, 30000, 30000}, kMax).maxSpace, 1800000000);  // 2n fits, 5n does not
+    EXPECT_EQ(prepareSpace({0, 0, 30000, 30000}, kMax).bufferSpace, kMax);
     EXPECT_EQ(prepareSpace({kMin, kMin, kMax, kMax}, kMax).maxSpace, kMax);
     EXPECT_EQ(prepareSpace({kMin, kMin, kMax, kMax}, kMax).bufferSpace, kMax);
     EXPECT_EQ(prepareSpace({10, 10, 5, 5}, 700).maxSpace, 0);  // an inverted rectangle is empty

@@ -129,14 +129,16 @@ struct SpaceCase {
     std::int32_t expectedBufferSpace;
 };
 
-TEST_F(PluginSelectors, PrepareAsksForSpaceWithoutOverflow)
+// The space itself is prepareSpace's (PluginPartsTest); here, that Prepare asks for it
+// for the filter rectangle in either coordinate size.
+TEST_F(PluginSelectors, PrepareAsksForTheSpaceOfTheFilterRectangle)
 {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     const SpaceCase cases[] = {
-        {{0, 0, 50, 100}, true, 1000000, 10000, 25000},       {{0, 0, 50, 100}, true, 5000, 5000, 25000},
-        {{0, 0, 50, 100}, false, 1000000, 10000, 25000},      {{10, 20, 60, 120}, true, 1000000, 10000, 25000},
-        {{0, 0, 70000, 70000}, true, 1000000, 1000000, kMax}, {{0, 0, 70000, 70000}, true, kMax, kMax, kMax},
-        {{0, 0, 30000, 30000}, true, kMax, 1800000000, kMax},
+        {{0, 0, 50, 100}, true, 1000000, 10000, 25000},
+        {{0, 0, 50, 100}, false, 1000000, 10000, 25000},
+        {{10, 20, 60, 120}, true, 1000000, 10000, 25000},
+        {{0, 0, 70000, 70000}, true, 1000000, 1000000, kMax},
     };
     for (const SpaceCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.rect.bottom - c.rect.top) + "x" + std::to_string(c.rect.right - c.rect.left));

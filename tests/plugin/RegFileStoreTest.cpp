@@ -5,9 +5,10 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "ovbridge/CRegistry.h"
 #include "ovbridge/RegFileStore.h"
+#include "ovbridge/RegKey.h"
 #include "ovbridge/RegTextFormat.h"
-#include "ovbridge/Registry.h"
 #include "ovbridge/RegistryKeys.h"
 
 namespace {
@@ -107,15 +108,19 @@ TEST_F(RegFileStoreTest, MissingOrUnreadableFileFailsToOpen)
     EXPECT_FALSE(CRegistry().Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
 }
 
+// The installation writes its values through RegKey.
+bool writeValue(const std::string& file, const char* key, const RegValue& value, bool create = false)
+{
+    auto store = std::make_shared<ov::RegFileStore>(file);
+    std::unique_ptr<ov::RegKey> k = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, key, create, true);
+    return k && k->setValue(value);
+}
+
 TEST_F(RegFileStoreTest, WritesReplaceTheFileWholeAndKeepOtherKeys)
 {
     ::chmod(file().c_str(), 0640);
-    {
-        CRegistry reg(0);
-        ASSERT_TRUE(reg.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE | KEY_SET_VALUE, false));
-        reg["Path"].SetString("/usr/lib/orvelworks/");
-        reg["Added"].SetDword(7);
-    }
+    ASSERT_TRUE(writeValue(file(), ov::kAppPathsKey, ov::stringValue("Path", "/usr/lib/orvelworks/")));
+    ASSERT_TRUE(writeValue(file(), ov::kAppPathsKey, ov::dwordValue("Added", 7)));
     RegDocument doc = ov::parseRegText(ovtest::readFile(file()));
     ov::RegKeyData* app = doc.findKey(std::string("HKEY_LOCAL_MACHINE\\") + ov::kAppPathsKey);
     ASSERT_NE(app, nullptr);
@@ -132,30 +137,36 @@ TEST_F(RegFileStoreTest, WritesReplaceTheFileWholeAndKeepOtherKeys)
     EXPECT_EQ(files, 1u);  // no temporary file left behind
 }
 
-TEST_F(RegFileStoreTest, AFailedWriteLeavesTheFileAndKeepsTheCachedValue)
+TEST_F(RegFileStoreTest, AFailedWriteLeavesTheFile)
 {
-    CRegistry reg(0);
-    ASSERT_TRUE(reg.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_SET_VALUE, false));
+    auto store = std::make_shared<ov::RegFileStore>(file());
+    std::unique_ptr<ov::RegKey> key = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kAppPathsKey, false, true);
+    ASSERT_TRUE(key);
     const std::string before = ovtest::readFile(file());
     ov::RegFileStore elsewhere(dir_.str("no/such/folder/registry.reg"));
     EXPECT_FALSE(elsewhere.save(RegDocument{}));
 
     std::filesystem::rename(file(), dir_.str("moved.reg"));
     std::filesystem::create_directory(file());  // the file's place is taken
-    reg["Path"].SetString("/new/");
-    EXPECT_STREQ(reg["Path"].GetText(), "/new/");
+    EXPECT_FALSE(key->setValue(ov::stringValue("Path", "/new/")));
     EXPECT_EQ(ovtest::readFile(dir_.str("moved.reg")), before);
+
+    // A key opened for reading is never written.
+    std::filesystem::remove(file());
+    std::filesystem::rename(dir_.str("moved.reg"), file());
+    auto reading = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kAppPathsKey, false, false);
+    ASSERT_TRUE(reading);
+    EXPECT_FALSE(reading->setValue(ov::stringValue("Path", "/new/")));
+    EXPECT_EQ(ovtest::readFile(file()), before);
 }
 
 TEST_F(RegFileStoreTest, CreatingAKeyInAMissingFileWritesTheFile)
 {
-    env_.set("OV_REGISTRY_FILE", dir_.str("new.reg"));
-    CRegistry reg(CRegistry::kCreateKey);
-    ASSERT_TRUE(reg.Open("SOFTWARE\\Orvel Works", HKEY_CURRENT_USER, KEY_SET_VALUE, false));
-    reg["Name"].SetString("value");
+    EXPECT_FALSE(writeValue(dir_.str("new.reg"), "SOFTWARE\\Orvel Works", ov::stringValue("Name", "value")));
+    ASSERT_TRUE(writeValue(dir_.str("new.reg"), "SOFTWARE\\Orvel Works", ov::stringValue("Name", "value"), true));
     RegDocument doc = ov::parseRegText(ovtest::readFile(dir_.str("new.reg")));
-    ASSERT_NE(doc.findKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works"), nullptr);
-    EXPECT_EQ(doc.findKey("HKEY_CURRENT_USER\\SOFTWARE\\Orvel Works")->values,
+    ASSERT_NE(doc.findKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel Works"), nullptr);
+    EXPECT_EQ(doc.findKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel Works")->values,
               std::vector<RegValue>{ov::stringValue("Name", "value")});
 }
 

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "ovbridge/RegMemoryStore.h"
-#include "ovbridge/Registry.h"
+#include "RegMemoryStore.h"
+#include "ovbridge/CRegistry.h"
 #include "ovbridge/RegistryKeys.h"
 
 namespace {
 
 using ov::RegDocument;
-using ov::RegMemoryStore;
 using ov::RegValue;
+using ovtest::RegMemoryStore;
 
 constexpr const char* kKey = "SOFTWARE\\Orvel Works\\Test";
 constexpr const char* kKeyPath = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvel Works\\Test";
@@ -31,7 +31,6 @@ protected:
                         bytesValue("Blob", REG_BINARY, std::string("ab\0cd", 5))};
     }
     ov::RegKeyData& key() { return store_->document().addKey(kKeyPath); }
-    RegValue* stored(const char* name) { return store_->document().findKey(kKeyPath)->findValue(name); }
 
     std::shared_ptr<RegMemoryStore> store_;
 };
@@ -173,90 +172,20 @@ TEST_F(RegistryTest, GetMultiStringCutsToWholeStringsInsideTheCapacity)
     EXPECT_EQ(text[0], 0);
 }
 
-TEST_F(RegistryTest, SettersWriteBackThroughAKeyOpenedForWriting)
+TEST_F(RegistryTest, SettersSetOnlyTheCachedValue)
 {
     CRegistry reg(0, store_);
     ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE | KEY_SET_VALUE, false));
-    reg["Path"].SetString("/usr/lib/orvelworks/");
-    reg["Count"].SetDword(42);
-    const std::uint8_t bytes[] = {1, 2, 3};
-    reg["Blob"].SetBinary(bytes, 3);
-    reg["List"].SetMultiString("x\0y\0", 5);
-
-    EXPECT_EQ(*stored("Path"), ov::stringValue("Path", "/usr/lib/orvelworks/"));
-    EXPECT_EQ(*stored("Count"), ov::dwordValue("Count", 42));
-    EXPECT_EQ(stored("Blob")->data, std::vector<std::uint8_t>({1, 2, 3}));
-    EXPECT_EQ(stored("List")->data.size(), 5u);
-}
-
-TEST_F(RegistryTest, SetBinaryWritesTheNewBytesNotTheOldOnes)
-{
-    CRegistry reg(0, store_);
-    ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_SET_VALUE, false));
+    const ov::RegDocument before = store_->document();
+    reg["Path"].SetString(std::string(3000, 'p').c_str());
+    EXPECT_EQ(std::strlen(reg["Path"].GetText()), 2047u);  // cut to the buffer
     const std::uint8_t longer[] = {9, 9, 9, 9, 9, 9, 9, 9};
     reg["Blob"].SetBinary(longer, sizeof longer);  // the cached value had 5 bytes
-    EXPECT_EQ(stored("Blob")->data, std::vector<std::uint8_t>(longer, longer + 8));
-    reg["Blob"].SetBinary(longer, 0);  // nothing to do
-    EXPECT_EQ(reg["Blob"].bytes().size(), 8u);
-}
-
-TEST_F(RegistryTest, NoWriteBackForReadOnlyKeysUnnamedEntriesOrWhileLoading)
-{
-    CRegistry reg(0, store_);
-    ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    EXPECT_EQ(store_->saveCount(), 0);  // Refresh set every value without writing
-    reg["Path"].SetString("/elsewhere/");
-    EXPECT_EQ(store_->saveCount(), 0);
-    EXPECT_STREQ(reg["Path"].GetText(), "/elsewhere/");  // the cache keeps the new value
-
-    CRegistry writer(0, store_);
-    ASSERT_TRUE(writer.Open(kKey, HKEY_LOCAL_MACHINE, KEY_WRITE, false));
-    EXPECT_EQ(store_->saveCount(), 0);
-    writer[""].SetString("default");
-    EXPECT_EQ(store_->saveCount(), 0);
-
-    store_->setReadOnly(true);
-    writer["Path"].SetString("/failed/");
-    EXPECT_STREQ(writer["Path"].GetText(), "/failed/");
-}
-
-TEST_F(RegistryTest, CreateFlagAddsTheKey)
-{
-    CRegistry reg(CRegistry::kCreateKey, store_);
-    ASSERT_TRUE(reg.Open("SOFTWARE\\New\\Key", HKEY_CURRENT_USER, KEY_SET_VALUE, false));
-    reg["Name"].SetString("value");
-    const ov::RegKeyData* created = store_->document().findKey("HKEY_CURRENT_USER\\SOFTWARE\\New\\Key");
-    ASSERT_NE(created, nullptr);
-    EXPECT_EQ(created->values, std::vector<RegValue>{ov::stringValue("Name", "value")});
-}
-
-TEST_F(RegistryTest, KeepClosedClosesAfterEachAccessAndReopens)
-{
-    CRegistry reg(CRegistry::kKeepClosed, store_);
-    ASSERT_TRUE(reg.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    EXPECT_FALSE(reg.isOpen());
-    EXPECT_STREQ(reg["Path"].GetText(), "/opt/orvelworks/brevinor3/");
-
-    reg["Path"].SetString("/written/");  // reopened for writing, then closed
-    EXPECT_FALSE(reg.isOpen());
-    EXPECT_EQ(*stored("Path"), ov::stringValue("Path", "/written/"));
-
-    EXPECT_TRUE(reg.Refresh());
-    EXPECT_FALSE(reg.isOpen());
-}
-
-TEST_F(RegistryTest, RefreshOnReadSeesChangesOfTheStore)
-{
-    CRegistry plain(0, store_);
-    CRegistry refreshing(CRegistry::kRefreshOnRead, store_);
-    ASSERT_TRUE(plain.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    ASSERT_TRUE(refreshing.Open(kKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    CRegEntry& entry = refreshing["Path"];
-
-    stored("Path")->data = ov::stringValue("", "/changed/").data;
-    EXPECT_STREQ(plain["Path"].GetText(), "/opt/orvelworks/brevinor3/");
-    EXPECT_STREQ(entry.GetText(), "/changed/");
-    EXPECT_EQ(&refreshing["Path"], &entry);  // refreshing never replaces entries
+    reg["Blob"].SetBinary(longer, 0);              // nothing to do
+    EXPECT_EQ(reg["Blob"].bytes(), std::vector<std::uint8_t>(longer, longer + 8));
+    reg["Count"].SetDword(42);
+    EXPECT_STREQ(reg["Count"].GetText(), "42");
+    EXPECT_EQ(store_->document(), before);  // the registry is only read
 }
 
 TEST_F(RegistryTest, InstallPathIsTheKeysDefaultValue)

@@ -40,7 +40,7 @@ protected:
     {
         handlesBefore_ = ovhost::liveHandleCount();
         desc_ = PIDescriptorParameters{plugInDialogDisplay, plugInDialogRequired, nullptr,
-                                      ovhost::memoryWriteDescriptorProcs(), ovhost::memoryReadDescriptorProcs()};
+                                       ovhost::memoryWriteDescriptorProcs(), ovhost::memoryReadDescriptorProcs()};
     }
     void TearDown() override
     {

@@ -19,9 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include "FilterJob.h"
 #include "PngFile.h"
 #include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
+#include "ovbridge/RunRecord.h"
 #include "ovibrevinor30.h"
 
 namespace {
@@ -74,9 +76,6 @@ bool setParameter(piParam& params, std::string_view assignment)
     return true;
 }
 
-// The editor's row stride: the smallest multiple of 16 above the row's bytes.
-int32_t editorRowBytes(int32_t width) { return (width * 3) / 16 * 16 + 16; }
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -114,14 +113,14 @@ int main(int argc, char** argv)
     std::printf("image:    %s, %d x %d pixels, 8-bit RGB\n", argv[1], image->width, image->height);
 
     // Host rows at the editor's stride, and a separate destination.
-    const int32_t rowBytes = editorRowBytes(image->width);
+    const auto rowBytes = int32_t(ov::rowBytesFor(image->width, psBytesPerPixel(PS_RGB8)));
     std::vector<uint8_t> src(static_cast<size_t>(rowBytes) * image->height);
     std::vector<uint8_t> dst(src.size());
     for (int32_t y = 0; y < image->height; ++y)
         std::copy_n(image->pixels.data() + static_cast<size_t>(y) * image->rowBytes(), image->rowBytes(),
                     src.data() + static_cast<size_t>(y) * rowBytes);
 
-    const EngineValues v = mapParams(parameters, std::max(image->width, image->height));
+    const OvFilterValues v = mapParams(parameters, std::max(image->width, image->height));
     std::printf("values:   colorSpace %d, featureBoost %g, smoothArea %g, contrast %g, brightness %g, saturation %g,\n"
                 "          saturationBoostInv %g, detailStrength %g, detailBoostInv %g, detailArea %g,\n"
                 "          smallDetailArea %g, weakDetail %g, edgeFlags %d, edgeSmoothArea %g, edgeStrength %g,\n"
@@ -131,19 +130,8 @@ int main(int argc, char** argv)
                 v.edgeFlags, v.edgeSmoothArea, v.edgeStrength, v.weakEdgeLevel, v.smallEdgeLength, v.edgeFatten);
 
     Callbacks callbacks;
-    PSFilterJob job{};
-    job.type = PS_RGB8;
-    job.src = src.data();
-    job.srcRowBytes = rowBytes;
-    job.dst = dst.data();
-    job.dstRowBytes = rowBytes;
-    job.width = image->width;
-    job.height = image->height;
-    job.dec = 1;
-    job.alloc = allocStrip;
-    job.free = freeStrip;
-    job.progress = showProgress;
-    job.user = &callbacks;
+    PSFilterJob job = ov::filterJob({PS_RGB8, image->width, image->height, 1}, {src.data(), rowBytes},
+                                    {dst.data(), rowBytes}, {allocStrip, freeStrip, showProgress, &callbacks});
     const auto start = std::chrono::steady_clock::now();
     const int32_t result = callFilterExport(filter, &job, v);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

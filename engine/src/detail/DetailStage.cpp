@@ -44,14 +44,15 @@ void removeWeakDetails(GIMG<uint8_t>& contrast, float w)
     multiplyCScaled(roiView(contrast), k, 4);
 }
 
-int extractDetails(const ScaleSteps&, GIMG<float>& lum, int32_t smallDetailArea, float weakDetail, int32_t detailArea,
-                   float detailStrength, float detailBoostInv, AreaFilterScratch& scratch)
+void extractDetails(GIMG<float>& lum, const DetailParams& params, AreaFilterScratch& scratch)
 {
+    const int32_t smallDetailArea = params.smallDetailArea;
+    const int32_t detailArea = params.detailArea;
     const PlaneView<float> plane = roiView(lum);
-    const float w = weakDetail < 1.0f ? weakDetail : 1.0f;
+    const float w = params.weakDetail < 1.0f ? params.weakDetail : 1.0f;
     if (smallDetailArea >= detailArea) {
         setC(plane, 0.0f);
-        return 0;
+        return;
     }
 
     GIMG<uint8_t> a(plane.width, plane.height);
@@ -78,22 +79,14 @@ int extractDetails(const ScaleSteps&, GIMG<float>& lum, int32_t smallDetailArea,
 
     widenPlane(roiView(a), plane);
     subtractC(plane, 128.0f);
-    multiplyC(plane, detailStrength / kToBytes);
+    multiplyC(plane, params.detailStrength / kToBytes);
 
-    if (std::fabs(detailBoostInv - 1.0f) > kNeutralBoostTolerance) {
+    if (std::fabs(params.detailBoostInv - 1.0f) > kNeutralBoostTolerance) {
         GIMG<float> magnitudes(plane.width, plane.height);
         absolute(plane, roiView(magnitudes));
-        applyPowerCurve(roiView(magnitudes), detailBoostInv);
+        applyPowerCurve(roiView(magnitudes), params.detailBoostInv);
         applySigns(roiView(magnitudes), plane);
     }
-    return 0;
-}
-
-int extractDetails(const ScaleSteps& steps, GIMG<float>& lum, int32_t smallDetailArea, float weakDetail,
-                   int32_t detailArea, float detailStrength, float detailBoostInv)
-{
-    AreaFilterScratch scratch;
-    return extractDetails(steps, lum, smallDetailArea, weakDetail, detailArea, detailStrength, detailBoostInv, scratch);
 }
 
 }  // namespace ov

@@ -5,7 +5,6 @@
 #include "edges/EdgeKind.h"
 #include "edges/FattenEdges.h"
 #include "filters/FeatureRemoval.h"
-#include "frame/ParallelFor.h"
 #include "frame/SaturatingCast.h"
 #include "primitives/ByteArithmetic.h"
 #include "primitives/Canny.h"
@@ -24,7 +23,6 @@ namespace {
 
 constexpr float kToBytes = 255.0f;
 constexpr float kFromBytes = 0.003921568859f;  // 1 / 255 in single precision
-constexpr float kLeastEdgeStrength = 0.001f;
 constexpr float kLeastFatten = 0.33f;
 constexpr size_t kWorkSlack = 100;
 
@@ -42,7 +40,7 @@ struct Gradients {
     GIMG<int16_t> dy;
 };
 
-// Step 4: the magnitudes on the Canny lines.
+// Line kinds: the magnitudes on the Canny lines.
 void lineMagnitudes(Gradients& g, const EdgeKind& kind, GIMG<uint8_t>& a, GIMG<uint8_t>& lines, float edgeStrength,
                     int32_t weakEdgeLevel)
 {
@@ -55,7 +53,7 @@ void lineMagnitudes(Gradients& g, const EdgeKind& kind, GIMG<uint8_t>& a, GIMG<u
     multiplyScaled(roiView(lines), roiView(a), 8);
 }
 
-// Step 5: the magnitudes less the weak edges, stretched so that the strongest edge keeps
+// Edge kinds: the magnitudes less the weak edges, stretched so that the strongest edge keeps
 // about its magnitude times edgeStrength.
 void edgeMagnitudes(Gradients& g, const EdgeKind& kind, GIMG<uint8_t>& a, float edgeStrength, int32_t weakEdgeLevel,
                     float smallEdgeLength, AreaFilterScratch& scratch)
@@ -79,18 +77,17 @@ void edgeMagnitudes(Gradients& g, const EdgeKind& kind, GIMG<uint8_t>& a, float 
 
 }  // namespace
 
-void edgePlane(const ScaleSteps& steps, GIMG<float>& copy, int32_t kindCode, float edgeSmoothArea, float edgeStrength,
-               int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten, AreaFilterScratch& scratch)
+void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& scratch)
 {
-    const EdgeKind kind = edgeKindOf(kindCode);
+    const EdgeKind kind = edgeKindOf(params.kind);
     const PlaneView<float> p = roiView(copy);
     GIMG<uint8_t> a(p.width, p.height);
     GIMG<uint8_t> b(p.width, p.height);
     multiplyC(p, kToBytes);
     narrowPlane(p, roiView(a));
 
-    if (edgeSmoothArea > 1.0f) {
-        const int32_t area = saturatingTrunc<int32_t>(edgeSmoothArea);
+    if (params.edgeSmoothArea > 1.0f) {
+        const int32_t area = saturatingTrunc<int32_t>(params.edgeSmoothArea);
         removeBrightFeatures(a, area, scratch);
         removeDarkFeatures(a, b, area, scratch);
     }
@@ -99,36 +96,18 @@ void edgePlane(const ScaleSteps& steps, GIMG<float>& copy, int32_t kindCode, flo
         Gradients g(p.width, p.height, kind);
         sobelDerivatives(roiView(a), roiView(g.dx), roiView(g.dy), kind.maskSize, g.work.bytes());
         if (kind.lines)
-            lineMagnitudes(g, kind, a, b, edgeStrength, weakEdgeLevel);
+            lineMagnitudes(g, kind, a, b, params.edgeStrength, params.weakEdgeLevel);
         else
-            edgeMagnitudes(g, kind, a, edgeStrength, weakEdgeLevel, smallEdgeLength, scratch);
+            edgeMagnitudes(g, kind, a, params.edgeStrength, params.weakEdgeLevel, params.smallEdgeLength, scratch);
     }
 
-    if (edgeFatten > kLeastFatten) {
-        fattenEdges(steps, a, b, edgeFatten);
+    if (params.edgeFatten > kLeastFatten) {
+        fattenEdges(a, b, params.edgeFatten);
         copyPlane<uint8_t>(roiView(b), roiView(a));
     }
 
     widenPlane(roiView(a), p);
     multiplyC(p, kFromBytes);
-}
-
-void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea, float edgeStrength,
-               int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten, PlaneScratch& scratch)
-{
-    if (edgeStrength < kLeastEdgeStrength)
-        return;
-    parallelForPlanes([&](int i) {
-        edgePlane(steps, *copies[i], kind, edgeSmoothArea, edgeStrength, weakEdgeLevel, smallEdgeLength, edgeFatten,
-                  scratch[i]);
-    });
-}
-
-void findEdges(const ScaleSteps& steps, const PlaneSet& copies, int32_t kind, float edgeSmoothArea, float edgeStrength,
-               int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten)
-{
-    PlaneScratch scratch;
-    findEdges(steps, copies, kind, edgeSmoothArea, edgeStrength, weakEdgeLevel, smallEdgeLength, edgeFatten, scratch);
 }
 
 }  // namespace ov

@@ -15,7 +15,7 @@ int32_t fattenRadius(float edgeFatten) noexcept
     return std::clamp(r, int32_t{1}, kMaxFattenRadius);
 }
 
-void fattenEdges(const ScaleSteps&, const GIMG<uint8_t>& a, GIMG<uint8_t>& b, float edgeFatten)
+void fattenEdges(const GIMG<uint8_t>& a, GIMG<uint8_t>& b, float edgeFatten)
 {
     const int32_t r = fattenRadius(edgeFatten);
     const SignalPtr<int32_t> element = gaussianStructuringElement(edgeFatten, 2 * r + 1, 255);

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "image/Img.h"
-#include "smoothing/ScaleSteps.h"
 
 namespace ov {
 
@@ -19,7 +18,7 @@ int32_t fattenRadius(float edgeFatten) noexcept;
 // 2r + 1 (gaussianStructuringElement with scale 255): each edge spreads to its neighbours
 // with a fall-off whose width grows with edgeFatten. Pixels outside the plane are replicated
 // from its edge. A and B are distinct planes of one size. Code 108 when the element or the
-// dilation's buffer cannot be allocated. Does not read the scale steps.
-void fattenEdges(const ScaleSteps& steps, const GIMG<uint8_t>& a, GIMG<uint8_t>& b, float edgeFatten);
+// dilation's buffer cannot be allocated.
+void fattenEdges(const GIMG<uint8_t>& a, GIMG<uint8_t>& b, float edgeFatten);
 
 }  // namespace ov

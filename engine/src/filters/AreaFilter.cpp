@@ -295,10 +295,4 @@ int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane, AreaFi
     return areaFilter(params, PlaneView<std::uint8_t>{plane.buffer, plane.step, plane.width, plane.height}, scratch);
 }
 
-int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane)
-{
-    AreaFilterScratch scratch;
-    return areaFilter(params, plane, scratch);
-}
-
 }  // namespace ov

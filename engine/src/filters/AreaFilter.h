@@ -24,11 +24,10 @@ inline constexpr int kAreaFilterOutOfMemory = 7;
 // qualifies. With the plane's minimum at 0 this is exactly the area opening; pixels at the
 // plane's minimum always become 0.
 //
-// Returns 0, or kAreaFilterOutOfMemory with the plane unchanged. The forms with a scratch take
-// their working memory from it and leave it there for the next call. A GIMG is filtered whole
+// Returns 0, or kAreaFilterOutOfMemory with the plane unchanged. The working memory is taken
+// from the scratch and left there for the next call. A GIMG is filtered whole
 // (its full width and height from its first row), whatever its region of interest.
 int areaFilter(const AreaFilterParams& params, PlaneView<std::uint8_t> plane, AreaFilterScratch& scratch);
 int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane, AreaFilterScratch& scratch);
-int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane);
 
 }  // namespace ov

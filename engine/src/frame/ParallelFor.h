@@ -29,13 +29,7 @@ void parallelFor(int count, Body&& body)
             std::rethrow_exception(failure);
 }
 
+// The three colour planes of a tile.
 inline constexpr int kPlaneCount = 3;
-
-// The stages' loop over the three colour planes: body(plane) for plane 0, 1, 2.
-template <class Body>
-void parallelForPlanes(Body&& body)
-{
-    parallelFor(kPlaneCount, body);
-}
 
 }  // namespace ov

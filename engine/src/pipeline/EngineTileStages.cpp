@@ -14,21 +14,15 @@ namespace ov {
 const TileStages& engineTileStages() noexcept
 {
     static constexpr TileStages stages = {
-        twistToLumaChroma,
-        twistToRgb,
-        smoothPlane,
-        adjustColour,
-        computeLuminance,
-        static_cast<int (*)(const ScaleSteps&, GIMG<float>&, int32_t, float, int32_t, float, float,
-                            AreaFilterScratch&)>(extractDetails),
-        edgePlane,
+        twistToLumaChroma, twistToRgb, smoothPlane, adjustColour, computeLuminance, extractDetails, edgePlane,
     };
     return stages;
 }
 
 TilePipeline engineTilePipeline(TileScratch& scratch)
 {
-    return [&scratch](const PlaneSet& planes, const FilterValues& values) { runTilePipeline(planes, values, scratch); };
+    return
+        [&scratch](const PlaneSet& planes, const OvFilterValues& values) { runTilePipeline(planes, values, scratch); };
 }
 
 }  // namespace ov

@@ -4,12 +4,12 @@
 
 namespace ov {
 
-FilterValues tileFilterValues(const FilterValues& values, int32_t dec) noexcept
+OvFilterValues tileFilterValues(const OvFilterValues& values, int32_t dec) noexcept
 {
     if (dec < 2)
         return values;
     const auto f = static_cast<float>(dec);
-    FilterValues tile = values;
+    OvFilterValues tile = values;
     for (float* area : {&tile.smoothArea, &tile.detailArea, &tile.smallDetailArea, &tile.edgeSmoothArea})
         *area = *area / f / f;
     for (float* length : {&tile.smallEdgeLength, &tile.edgeFatten})

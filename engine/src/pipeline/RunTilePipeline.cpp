@@ -86,53 +86,54 @@ void drawEdges(const PlaneSet& planes, const PlaneSet& edgeMaps, const EdgeFlags
 
 namespace {
 
-// Which stages a tile's values switch on; every threshold compares single-precision values.
+// Which stages a tile's values switch on, and what each stage reads; every threshold compares
+// single-precision values.
 struct StagePlan {
-    explicit StagePlan(const FilterValues& v)
+    explicit StagePlan(const OvFilterValues& v)
         : flags(decodeEdgeFlags(v.edgeFlags)), edges(runsStage(v.edgeStrength)), details(runsStage(v.detailStrength)),
           paintWhite(v.brightness > kPaintThreshold), paintBlack(v.brightness < -kPaintThreshold),
           smoothing(!paintWhite && !paintBlack && (v.smoothArea >= 1.0f || runsStage(v.featureBoost))),
-          twisted(smoothing && v.colorSpace == 1)
+          twisted(smoothing && v.colorSpace == 1), smoothingParams{v.featureBoost,
+                                                                   saturatingTrunc<int32_t>(v.smoothArea)},
+          detailParams{saturatingTrunc<int32_t>(v.smallDetailArea), v.weakDetail,
+                       saturatingTrunc<int32_t>(v.detailArea), v.detailStrength, v.detailBoostInv},
+          edgeParams{flags.kind, v.edgeSmoothArea, v.edgeStrength, v.weakEdgeLevel, v.smallEdgeLength, v.edgeFatten}
     {}
     EdgeFlags flags;
     bool edges, details, paintWhite, paintBlack, smoothing, twisted;
+    SmoothingParams smoothingParams;
+    DetailParams detailParams;
+    EdgeParams edgeParams;
     bool painted() const { return paintWhite || paintBlack; }
 };
 
 // The stage work that does not depend on the rest: smoothing the base's three planes, turning
 // the luminance into details, turning the three copies into edge maps; in the order in which a
 // failure is reported. Run one after the other, they share one working memory.
-std::vector<std::function<void()>> independentWork(const StagePlan& plan, const PlaneSet& planes, const FilterValues& v,
+std::vector<std::function<void()>> independentWork(const StagePlan& plan, const PlaneSet& planes,
                                                    GIMG<float>* luminance, const OwnedPlanes& edgeMaps,
                                                    TileScratch& scratch, const TileStages& stages)
 {
     const bool shared = parallelLoopsRunSerially();
     std::vector<std::function<void()>> work;
-    if (plan.smoothing) {
-        const int32_t area = saturatingTrunc<int32_t>(v.smoothArea);
-        for (size_t k = 0; k < 3; ++k)
-            work.emplace_back([&, k, area, shared] {
-                stages.smoothPlane(ScaleSteps{}, *planes[k], v.featureBoost, area, scratch.smoothingOf(k, shared));
-            });
-    }
-    if (plan.details)
-        work.emplace_back([&, luminance, shared] {
-            stages.extractDetails(ScaleSteps{}, *luminance, saturatingTrunc<int32_t>(v.smallDetailArea), v.weakDetail,
-                                  saturatingTrunc<int32_t>(v.detailArea), v.detailStrength, v.detailBoostInv,
-                                  scratch.detailOf(shared));
-        });
-    if (plan.edges)
+    if (plan.smoothing)
         for (size_t k = 0; k < 3; ++k)
             work.emplace_back([&, k, shared] {
-                stages.edgePlane(ScaleSteps{}, *edgeMaps[k], plan.flags.kind, v.edgeSmoothArea, v.edgeStrength,
-                                 v.weakEdgeLevel, v.smallEdgeLength, v.edgeFatten, scratch.edgesOf(k, shared));
+                stages.smoothPlane(*planes[k], plan.smoothingParams, scratch.smoothingOf(k, shared));
             });
+    if (plan.details)
+        work.emplace_back(
+            [&, luminance, shared] { stages.extractDetails(*luminance, plan.detailParams, scratch.detailOf(shared)); });
+    if (plan.edges)
+        for (size_t k = 0; k < 3; ++k)
+            work.emplace_back(
+                [&, k, shared] { stages.edgePlane(*edgeMaps[k], plan.edgeParams, scratch.edgesOf(k, shared)); });
     return work;
 }
 
 }  // namespace
 
-int32_t runTilePipeline(const PlaneSet& planes, const FilterValues& v, TileScratch& scratch, const TileStages& stages)
+void runTilePipeline(const PlaneSet& planes, const OvFilterValues& v, TileScratch& scratch, const TileStages& stages)
 {
     const StagePlan plan(v);
 
@@ -156,7 +157,7 @@ int32_t runTilePipeline(const PlaneSet& planes, const FilterValues& v, TileScrat
     if (plan.twisted)
         stages.twistToLumaChroma(planes);
     const std::vector<std::function<void()>> work =
-        independentWork(plan, planes, v, luminance.get(), edgeMaps, scratch, stages);
+        independentWork(plan, planes, luminance.get(), edgeMaps, scratch, stages);
     parallelFor(static_cast<int>(work.size()), [&](int i) { work[static_cast<size_t>(i)](); });
     if (plan.twisted)
         stages.twistToRgb(planes);
@@ -169,7 +170,6 @@ int32_t runTilePipeline(const PlaneSet& planes, const FilterValues& v, TileScrat
     }
     if (plan.edges)
         drawEdges(planes, setOf(edgeMaps), plan.flags);
-    return 1;
 }
 
 }  // namespace ov

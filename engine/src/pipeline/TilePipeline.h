@@ -11,6 +11,6 @@ namespace ov {
 // (R, G, B) of one tile, with the values already scaled to the tile (tileFilterValues).
 // Failures are thrown (EngineError codes, std::bad_alloc). The exports take it as an argument
 // so that their tiling can be tested with simple pipelines.
-using TilePipeline = std::function<void(const PlaneSet& planes, const FilterValues& values)>;
+using TilePipeline = std::function<void(const PlaneSet& planes, const OvFilterValues& values)>;
 
 }  // namespace ov

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "detail/DetailStage.h"
+#include "edges/EdgeStage.h"
 #include "filters/AreaFilterScratch.h"
 #include "image/Img.h"
 #include "pixels/PlaneConversion.h"
-#include "smoothing/ScaleSteps.h"
+#include "smoothing/SmoothingStage.h"
 
 namespace ov {
 
@@ -16,16 +18,12 @@ namespace ov {
 struct TileStages {
     void (*twistToLumaChroma)(const PlaneSet& planes);
     void (*twistToRgb)(const PlaneSet& planes);
-    void (*smoothPlane)(const ScaleSteps& steps, GIMG<float>& plane, float featureBoost, int32_t area,
-                        AreaFilterScratch& scratch);
+    void (*smoothPlane)(GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch& scratch);
     void (*adjustColour)(const PlaneSet& planes, float contrast, float brightness, float saturation,
                          float saturationBoostInv);
     void (*computeLuminance)(const GIMG<float>& r, const GIMG<float>& g, const GIMG<float>& b, GIMG<float>& lum);
-    int (*extractDetails)(const ScaleSteps& steps, GIMG<float>& lum, int32_t smallDetailArea, float weakDetail,
-                          int32_t detailArea, float detailStrength, float detailBoostInv, AreaFilterScratch& scratch);
-    void (*edgePlane)(const ScaleSteps& steps, GIMG<float>& copy, int32_t kind, float edgeSmoothArea,
-                      float edgeStrength, int32_t weakEdgeLevel, float smallEdgeLength, float edgeFatten,
-                      AreaFilterScratch& scratch);
+    void (*extractDetails)(GIMG<float>& lum, const DetailParams& params, AreaFilterScratch& scratch);
+    void (*edgePlane)(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& scratch);
 };
 
 // The engine's stages: the colour twists and smoothPlane of the smoothing stage, adjustColour,

@@ -4,26 +4,6 @@
 
 namespace ov {
 
-int32_t psBytesPerPixel(int32_t type) noexcept
-{
-    switch (type) {
-    case PS_RGB8:
-        return 3;
-    case PS_RGB16:
-        return 6;
-    case PS_XRGB8:
-        return 4;
-    case PS_XRGB16:
-        return 8;
-    case PS_GRAY8:
-        return 1;
-    case PS_GRAY16:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
 int32_t psChannelCount(int32_t type) noexcept
 {
     switch (type) {

@@ -9,8 +9,7 @@ namespace ov {
 // Queries on a PSPixelType code. Invalid codes (0, 2, 4, 9 and up, negatives) have no
 // channels and no pixel size.
 
-// Bytes per pixel: 3, 6, 4, 8, 1, 2 for codes 1, 3, 5, 6, 7, 8; 0 for every other code.
-int32_t psBytesPerPixel(int32_t type) noexcept;
+// Bytes per pixel: psBytesPerPixel of the public header.
 // Colour channels: 3 for codes 1, 3, 5, 6; 1 for 7, 8; 0 for every other code.
 int32_t psChannelCount(int32_t type) noexcept;
 // Bytes per sample: 2 for codes 3, 6, 8; 1 for every other code, invalid codes included.

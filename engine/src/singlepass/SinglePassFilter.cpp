@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "FilterJob.h"
 #include "frame/ExportBoundary.h"
 #include "frame/FilterJobValidation.h"
 #include "pixels/PixelType.h"
@@ -37,7 +38,7 @@ private:
 
 PlaneSet setOf(const OwnedPlanes& planes) { return {planes[0].get(), planes[1].get(), planes[2].get()}; }
 
-int32_t filterInOnePass(const SinglePassCall& call, const FilterValues& values, const TilePipeline& pipeline,
+int32_t filterInOnePass(const SinglePassCall& call, const OvFilterValues& values, const TilePipeline& pipeline,
                         const Progress& progress)
 {
     const int32_t width = call.width & ~1;
@@ -66,7 +67,7 @@ int32_t tileStart(int32_t index, const AxisTiles& tiles, int32_t length)
     return static_cast<int32_t>(std::max<int64_t>(start, 0));
 }
 
-int32_t filterInTiles(const SinglePassCall& call, const FilterValues& values, const TilePipeline& pipeline,
+int32_t filterInTiles(const SinglePassCall& call, const OvFilterValues& values, const TilePipeline& pipeline,
                       const Progress& progress, float overlap)
 {
     const AxisTiles across = planTiles(call.width, kLargestTile, overlap);
@@ -103,20 +104,15 @@ int32_t filterInTiles(const SinglePassCall& call, const FilterValues& values, co
 
 bool isUsableSinglePassCall(const SinglePassCall& call) noexcept
 {
-    PSFilterJob job{};
-    job.type = call.type;
-    job.src = job.dst = call.pixels;
-    job.srcRowBytes = job.dstRowBytes = call.rowBytes;
-    job.width = call.width;
-    job.height = call.height;
-    job.dec = call.dec;
+    const PSFilterJob job = filterJob({call.type, call.width, call.height, call.dec}, {call.pixels, call.rowBytes},
+                                      {call.pixels, call.rowBytes});
     if (!isUsableFilterJob(&job))
         return false;
     return !loadsPlanes(call.type) ||
            static_cast<int64_t>(call.rowBytes) >= static_cast<int64_t>(call.width) * psBytesPerPixel(call.type);
 }
 
-int32_t runSinglePassFilter(const SinglePassCall& call, const FilterValues& values, const TilePipeline& pipeline)
+int32_t runSinglePassFilter(const SinglePassCall& call, const OvFilterValues& values, const TilePipeline& pipeline)
 {
     const Progress progress(call);
     if (!progress.report(kProgressStart))
@@ -124,13 +120,14 @@ int32_t runSinglePassFilter(const SinglePassCall& call, const FilterValues& valu
     if (!loadsPlanes(call.type))
         return kSinglePassUnloadableType;
     const float overlap = tileOverlapFraction(values.edgeSmoothArea);
-    const FilterValues tileValues = tileFilterValues(values, call.dec);
+    const OvFilterValues tileValues = tileFilterValues(values, call.dec);
     if (call.width < kSinglePassLimit && call.height < kSinglePassLimit)
         return filterInOnePass(call, tileValues, pipeline, progress);
     return filterInTiles(call, tileValues, pipeline, progress, overlap);
 }
 
-int32_t filterSinglePass(const SinglePassCall& call, const FilterValues& values, const TilePipeline& pipeline) noexcept
+int32_t filterSinglePass(const SinglePassCall& call, const OvFilterValues& values,
+                         const TilePipeline& pipeline) noexcept
 {
     if (!isUsableSinglePassCall(call))
         return kSinglePassUnusableCall;

@@ -47,11 +47,12 @@ bool isUsableSinglePassCall(const SinglePassCall& call) noexcept;
 //   TileAccumulator, with progress after each tile in steps of max(1, 900 / tiles) from 100.
 //   -1 when an accumulator cannot be allocated.
 // Internal failures are thrown.
-int32_t runSinglePassFilter(const SinglePassCall& call, const FilterValues& values, const TilePipeline& pipeline);
+int32_t runSinglePassFilter(const SinglePassCall& call, const OvFilterValues& values, const TilePipeline& pipeline);
 
 // The export's boundary: -3 for an unusable call (before any callback), else
 // runSinglePassFilter, with an EngineError code e giving e - 1000 and any other failure
 // -1000; every buffer of the call is released on every path.
-int32_t filterSinglePass(const SinglePassCall& call, const FilterValues& values, const TilePipeline& pipeline) noexcept;
+int32_t filterSinglePass(const SinglePassCall& call, const OvFilterValues& values,
+                         const TilePipeline& pipeline) noexcept;
 
 }  // namespace ov

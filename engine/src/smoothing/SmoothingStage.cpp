@@ -1,7 +1,6 @@
 #include "smoothing/SmoothingStage.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "filters/FeatureRemoval.h"
 #include "frame/SaturatingCast.h"
@@ -34,30 +33,31 @@ void dequantise(const GIMG<uint8_t>& bytes, PlaneView<float> plane)
     multiplyC(plane, kFromBytes);
 }
 
-// The first scale's area: area / ratio^(steps - 1), held in single precision.
-float firstScale(const ScaleSteps& steps, int32_t area)
+// The scales grow by kScaleRatio, kScaleCount of them, the last one the stage's area.
+constexpr double kScaleRatio = 2.0;
+constexpr int32_t kScaleCount = 3;
+
+// The first scale's area: area / ratio^(count - 1), held in single precision.
+float firstScale(int32_t area)
 {
-    const int64_t exponent = static_cast<int64_t>(steps.steps) - 1;
-    const double factor = std::pow(steps.ratio, static_cast<double>(std::llabs(exponent)));
-    return static_cast<float>(exponent >= 0 ? area / factor : area * factor);
+    return static_cast<float>(area / std::pow(kScaleRatio, static_cast<double>(kScaleCount - 1)));
 }
 
 }  // namespace
 
-void smoothPlane(const ScaleSteps& steps, GIMG<float>& plane, float featureBoost, int32_t area,
-                 AreaFilterScratch& scratch)
+void smoothPlane(GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch& scratch)
 {
     const PlaneView<float> p = roiView(plane);
     GIMG<uint8_t> bytes(p.width, p.height);
     GIMG<uint8_t> complemented(p.width, p.height);
 
     quantise(p, bytes);
-    if (featureBoost > kLeastFeatureBoost)
-        toggleFilter(bytes, featureBoost);
+    if (params.featureBoost > kLeastFeatureBoost)
+        toggleFilter(bytes, params.featureBoost);
 
-    const float ratio = static_cast<float>(steps.ratio);
-    float scale = firstScale(steps, area);
-    for (int32_t i = 0; i < steps.steps; ++i) {
+    const auto ratio = static_cast<float>(kScaleRatio);
+    float scale = firstScale(params.area);
+    for (int32_t i = 0; i < kScaleCount; ++i) {
         if (!(scale > 1.0f))
             continue;
         const int32_t threshold = saturatingTrunc<int32_t>(scale + 0.49f);
@@ -67,18 +67,6 @@ void smoothPlane(const ScaleSteps& steps, GIMG<float>& plane, float featureBoost
     }
 
     dequantise(bytes, p);
-}
-
-void smoothPlanes(const ScaleSteps& steps, const PlaneSet& planes, float featureBoost, int32_t area,
-                  PlaneScratch& scratch)
-{
-    parallelForPlanes([&](int i) { smoothPlane(steps, *planes[i], featureBoost, area, scratch[i]); });
-}
-
-void smoothPlanes(const ScaleSteps& steps, const PlaneSet& planes, float featureBoost, int32_t area)
-{
-    PlaneScratch scratch;
-    smoothPlanes(steps, planes, featureBoost, area, scratch);
 }
 
 }  // namespace ov

@@ -9,7 +9,7 @@
 
 namespace ov {
 
-int32_t runTiledFilter(const PSFilterJob* job, const FilterValues& values) noexcept
+int32_t runTiledFilter(const PSFilterJob* job, const OvFilterValues& values) noexcept
 {
     if (!isUsableFilterJob(job))
         return OV_RESULT_BAD_JOB;

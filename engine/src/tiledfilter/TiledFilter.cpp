@@ -70,7 +70,7 @@ bool buffersOverlap(const PSFilterJob& job)
 
 class TileRun {
 public:
-    TileRun(const PSFilterJob& job, const FilterValues& values, std::span<const TilePipeline> pipelines)
+    TileRun(const PSFilterJob& job, const OvFilterValues& values, std::span<const TilePipeline> pipelines)
         : job_(job), values_(tileFilterValues(values, job.dec)), pipelines_(pipelines),
           slots_(static_cast<int32_t>(pipelines.size())), edgeSmoothArea_(values.edgeSmoothArea), planes_(tiles_)
     {}
@@ -170,7 +170,7 @@ private:
     }
 
     const PSFilterJob& job_;
-    const FilterValues values_;
+    const OvFilterValues values_;
     const std::span<const TilePipeline> pipelines_;
     const int32_t slots_;
     const float edgeSmoothArea_;
@@ -182,7 +182,7 @@ private:
 
 }  // namespace
 
-int32_t filterTiled(const PSFilterJob* job, const FilterValues& values, std::span<const TilePipeline> pipelines)
+int32_t filterTiled(const PSFilterJob* job, const OvFilterValues& values, std::span<const TilePipeline> pipelines)
 {
     if (!isUsableFilterJob(job) || buffersOverlap(*job))
         return OV_RESULT_BAD_JOB;

@@ -21,7 +21,7 @@ namespace ov {
 // calling thread; a batch of one tile runs with the stages' own parallel loops. The output is
 // the same for every number of pipelines and threads. The callbacks are only called on the
 // calling thread, outside every parallel region. Needs at least one pipeline.
-int32_t filterTiled(const PSFilterJob* job, const FilterValues& values, std::span<const TilePipeline> pipelines);
+int32_t filterTiled(const PSFilterJob* job, const OvFilterValues& values, std::span<const TilePipeline> pipelines);
 
 // The tiles in flight for a call: the number of OpenMP threads.
 int32_t defaultTileSlots() noexcept;

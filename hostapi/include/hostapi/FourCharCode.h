@@ -13,4 +13,4 @@ constexpr std::uint32_t fourcc(const char (&code)[5])
            (std::uint32_t(std::uint8_t(code[2])) << 8) | std::uint32_t(std::uint8_t(code[3]));
 }
 
-static_assert(fourcc("8BFM") == 0x3842464Du);
+static_assert(fourcc("8BFM") == 0x3842464Du && fourcc("omd_") == 0x6F6D645Fu);

@@ -52,6 +52,14 @@ public:
     const std::string& infoObjectName() const { return infoName_; }
 
 private:
+#ifndef OV_BRIDGE_EDITOR
+    // The phases of creating: the two objects, their sizes, their mappings with the data
+    // object's guard bytes, and the header.
+    void createObjects();
+    void sizeObjects(std::uint64_t count, std::size_t elementSize);
+    void mapCreatedObjects(std::uint64_t elementBytes);
+    void initialiseHeader(std::uint64_t count);
+#endif
     void removeNames() const;
     void unmapAndClose();
 
@@ -65,9 +73,6 @@ private:
     std::optional<boost::interprocess::mapped_region> infoRegion_;
     std::optional<boost::interprocess::mapped_region> dataRegion_;
 };
-
-// Bytes of a data object: count elements and the guard bytes; empty on overflow.
-std::optional<std::uint64_t> dataObjectBytes(std::uint64_t count, std::size_t elementSize);
 
 #ifndef OV_BRIDGE_EDITOR
 // Reserves the space of a new object (posix_fallocate's contract: 0 or an errno).

@@ -106,6 +106,8 @@ public:
 private:
     friend struct HostProcs;
 
+    // Prepare -> Start -> Continue while a rectangle is asked for -> Finish.
+    OSErr prepareAndRun();
     OSErr advanceState();
     void browseUrl(const char* url);
     VRect requested(Rect16 FilterRecord::*narrow, VRect BigDocumentData::*wide) const;

@@ -12,8 +12,6 @@ FakeEngineState& state()
     return instance;
 }
 
-int pixelBytes(std::int32_t type) { return type == PS_RGB16 ? 6 : 3; }
-
 std::uint16_t load16(const std::uint8_t* at)
 {
     std::uint16_t v;
@@ -62,17 +60,14 @@ OV_EXPORT int32_t setDebugTrace(void) { return 0; }
 OV_EXPORT int32_t ovBrevinorRGB2(PSFilterJob* job, int32_t reserved, OV_FILTER_VALUES_PARAMS)
 {
     FakeEngineState& s = state();
-    const EngineValues values{colorSpace,      featureBoost,       smoothArea,     contrast,       brightness,
-                              saturation,      saturationBoostInv, detailStrength, detailBoostInv, detailArea,
-                              smallDetailArea, weakDetail,         edgeFlags,      edgeSmoothArea, edgeStrength,
-                              weakEdgeLevel,   smallEdgeLength,    edgeFatten};
+    const OvFilterValues values{OV_FILTER_VALUES_NAMES};
     s.filterCalls.push_back({*job, reserved, values, s.filterResult});
     const std::int32_t result = s.filterResult;
     if (job->width <= 0 || job->height <= 0 || job->dec < 1)
         return OV_RESULT_BAD_JOB;
 
     // The output strip comes from the caller's allocator, as the real engine takes it.
-    void* strip = job->alloc && job->free ? job->alloc(job->width * pixelBytes(job->type), job->user) : nullptr;
+    void* strip = job->alloc && job->free ? job->alloc(job->width * psBytesPerPixel(job->type), job->user) : nullptr;
     for (int i = 0; i < s.progressReports; ++i) {
         if (job->progress && job->progress(i * 10000 / std::max(1, s.progressReports), 10000, job->user) == 0) {
             if (strip)
@@ -95,8 +90,8 @@ OV_EXPORT int32_t PSImage2QImage(const PSImage* image, uint8_t* dst, int32_t dst
     const float factor = resize ? scale : 1.0f;
     const int width = std::min<int>(dstWidth, int(std::floor(image->width * factor)));
     const int height = std::min<int>(dstHeight, int(std::floor(image->height * factor)));
-    const int bytes = pixelBytes(image->type);
-    const int sampleBytes = image->type == PS_RGB16 ? 2 : 1;
+    const int bytes = psBytesPerPixel(image->type);
+    const int sampleBytes = psBytesPerPixel(image->type) / 3;
     for (int y = 0; y < height; ++y) {
         const int sy = std::min(image->height - 1, int(y / factor));
         const std::uint8_t* row = image->pixels + std::ptrdiff_t(sy) * image->rowBytes;

@@ -14,7 +14,7 @@
 struct FakeFilterCall {
     PSFilterJob job;
     std::int32_t reserved;
-    EngineValues values;
+    OvFilterValues values;
     std::int32_t result;
 };
 

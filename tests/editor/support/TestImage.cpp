@@ -4,6 +4,7 @@
 
 #include "image/HostRowConversion.h"
 #include "ovbridge/RunRecord.h"
+#include "ovibrevinor30.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ int patternSample(int x, int y, int c, int pixelType)
 }  // namespace
 
 TestImage::TestImage(int width, int height, int pixelType)
-    : w(width), h(height), type(pixelType), stride(int(ov::rowBytesFor(width, pixelType == 3 ? 6 : 3))),
+    : w(width), h(height), type(pixelType), stride(int(ov::rowBytesFor(width, psBytesPerPixel(pixelType)))),
       host(std::size_t(stride) * std::size_t(height) + 64), display(width, height, QImage::Format_ARGB32)
 {
     for (int y = 0; y < h; ++y) {

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "FilterJob.h"
 #include "LoadedEngine.h"
+#include "ovbridge/RunRecord.h"
 #include "ovibrevinor30.h"
 
 namespace {
@@ -16,7 +18,7 @@ struct Image {
     int32_t width, height, rowBytes;
     std::vector<uint8_t> src, dst;
 
-    Image(int32_t w, int32_t h) : width(w), height(h), rowBytes((w * 3) / 16 * 16 + 16)
+    Image(int32_t w, int32_t h) : width(w), height(h), rowBytes(int32_t(ov::rowBytesFor(w, psBytesPerPixel(PS_RGB8))))
     {
         src.resize(size_t(rowBytes) * h);
         dst.assign(src.size(), 0xAB);
@@ -31,16 +33,7 @@ struct Image {
     }
     PSFilterJob job()
     {
-        PSFilterJob j{};
-        j.type = PS_RGB8;
-        j.src = src.data();
-        j.srcRowBytes = rowBytes;
-        j.dst = dst.data();
-        j.dstRowBytes = rowBytes;
-        j.width = width;
-        j.height = height;
-        j.dec = 1;
-        return j;
+        return ov::filterJob({PS_RGB8, width, height, 1}, {src.data(), rowBytes}, {dst.data(), rowBytes});
     }
     bool samePixels(const Image& other) const
     {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FilterJob.h"
 #include "ovibrevinor30.h"
 
 namespace ov::test {
@@ -92,16 +93,7 @@ inline HostImage positionImage(int32_t type, int32_t width, int32_t height, int3
 // A job from src into dst (both of one size and type), with no callbacks.
 inline PSFilterJob jobFor(HostImage& src, HostImage& dst, int32_t dec = 1)
 {
-    PSFilterJob job{};
-    job.type = src.type;
-    job.src = src.data();
-    job.srcRowBytes = src.rowBytes;
-    job.dst = dst.data();
-    job.dstRowBytes = dst.rowBytes;
-    job.width = src.width;
-    job.height = src.height;
-    job.dec = dec;
-    return job;
+    return filterJob({src.type, src.width, src.height, dec}, {src.data(), src.rowBytes}, {dst.data(), dst.rowBytes});
 }
 
 }  // namespace ov::test

@@ -240,7 +240,8 @@ TEST(AreaFilter, FiltersAWholeImageWhateverItsRegionOfInterest)
         std::copy_n(plane.begin() + y * width, width, image.row(y));
     image.shiftOrigin(3, 2);
 
-    ASSERT_EQ(areaFilter({6}, image), 0);
+    AreaFilterScratch scratch;
+    ASSERT_EQ(areaFilter({6}, image, scratch), 0);
 
     image.resetRoi();
     const Pixels expected = test::referenceAreaFilter(plane, width, height, 6);
@@ -268,8 +269,9 @@ TEST(AreaFilter, MissingMemoryReturnsSevenAndLeavesThePlaneUnchanged)
     ASSERT_TRUE(scratch.reserve(1000));  // memory already at hand does not help either
 
     const test::ScopedAreaFilterMemoryFailure noMemory([] { return true; });
-    EXPECT_EQ(areaFilter({5}, image), kAreaFilterOutOfMemory);
     EXPECT_EQ(areaFilter({5}, image, scratch), kAreaFilterOutOfMemory);
+    AreaFilterScratch fresh;
+    EXPECT_EQ(areaFilter({5}, image, fresh), kAreaFilterOutOfMemory);
     EXPECT_EQ(plane, before);
 }
 

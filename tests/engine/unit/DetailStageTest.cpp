@@ -17,6 +17,13 @@ namespace {
 
 using test::TestPlane;
 
+// The detail stage with fresh working memory, as for a tile's first call.
+void details(GIMG<float>& lum, const DetailParams& params)
+{
+    AreaFilterScratch scratch;
+    extractDetails(lum, params, scratch);
+}
+
 TEST(Luminance, FollowsTheOperationOrderExactly)
 {
     TestPlane<float> r(37, 5), g(37, 5), b(37, 5), lum(37, 5);
@@ -70,7 +77,7 @@ TEST_P(DetailFixture, SquaresAreDetailsOnlyBetweenTheTwoAreas)
     const DetailCase& c = GetParam();
     const float strength = 0.8f;
     TestPlane<float> lum = luminanceOfLevels(twoSquares());
-    EXPECT_EQ(extractDetails(ScaleSteps{}, *lum, c.smallArea, 0.0f, c.area, strength, 1.0f), 0);
+    details(*lum, {c.smallArea, 0.0f, c.area, strength, 1.0f});
     const float step = strength / 255.5f;
     lum.forEach([&](int32_t x, int32_t y, float& v) {
         float expected = 0.0f;
@@ -91,7 +98,7 @@ TEST(DetailStage, SmallAreaAtOrAboveTheAreaGivesAZeroPlane)
 {
     for (auto [smallArea, area] : {std::pair{20, 20}, std::pair{30, 20}}) {
         TestPlane<float> lum = luminanceOfLevels(twoSquares());
-        extractDetails(ScaleSteps{}, *lum, smallArea, 0.3f, area, 1.0f, 0.5f);
+        details(*lum, {smallArea, 0.3f, area, 1.0f, 0.5f});
         for (float v : lum.samples())
             ASSERT_EQ(v, 0.0f);
     }
@@ -100,7 +107,7 @@ TEST(DetailStage, SmallAreaAtOrAboveTheAreaGivesAZeroPlane)
 TEST(DetailStage, FlatPlaneGivesAZeroPlane)
 {
     TestPlane<float> lum(20, 9, 0.37f);
-    extractDetails(ScaleSteps{}, *lum, 2, 0.0f, 40, 1.0f, 0.5f);
+    details(*lum, {2, 0.0f, 40, 1.0f, 0.5f});
     for (float v : lum.samples())
         ASSERT_EQ(v, 0.0f);
 }
@@ -130,13 +137,13 @@ TEST(DetailStage, WeakDetailAppliesToBrightAndDarkDetails)
 {
     // Contrasts of 70 either way: with w 0.5 they become (70 - 64) x 31/16 = 11.625 -> 12.
     TestPlane<float> lum = luminanceOfLevels(twoSquares(170, 30));
-    extractDetails(ScaleSteps{}, *lum, 2, 0.5f, 20, 1.0f, 1.0f);
+    details(*lum, {2, 0.5f, 20, 1.0f, 1.0f});
     EXPECT_EQ(lum.at(3, 3), 12.0f * (1.0f / 255.5f));
     EXPECT_EQ(lum.at(11, 7), -12.0f * (1.0f / 255.5f));
     EXPECT_EQ(lum.at(0, 0), 0.0f);
     // Weak detail above 1 counts as 1: contrasts of 70 vanish.
     TestPlane<float> strong = luminanceOfLevels(twoSquares(170, 30));
-    extractDetails(ScaleSteps{}, *strong, 2, 7.0f, 20, 1.0f, 1.0f);
+    details(*strong, {2, 7.0f, 20, 1.0f, 1.0f});
     for (float v : strong.samples())
         ASSERT_EQ(v, 0.0f);
 }
@@ -145,14 +152,14 @@ TEST(DetailStage, DetailCurveKeepsSignsAndBendsMagnitudes)
 {
     // Bright contrast 50 (the largest magnitude m), dark contrast 25 (m / 2).
     TestPlane<float> lum = luminanceOfLevels(twoSquares(150, 75));
-    extractDetails(ScaleSteps{}, *lum, 2, 0.0f, 20, 1.0f, 0.5f);
+    details(*lum, {2, 0.0f, 20, 1.0f, 0.5f});
     const float m = 50.0f * (1.0f / 255.5f);
     EXPECT_NEAR(lum.at(3, 3), m, 1e-7);                      // at the top: unchanged
     EXPECT_NEAR(lum.at(11, 7), -m * std::sqrt(0.5f), 1e-6);  // half of the top: m x 0.5^0.5
     EXPECT_EQ(lum.at(0, 0), 0.0f);
 
     TestPlane<float> flat(9, 9, 0.5f);
-    extractDetails(ScaleSteps{}, *flat, 2, 0.0f, 20, 1.0f, 0.5f);
+    details(*flat, {2, 0.0f, 20, 1.0f, 0.5f});
     for (float v : flat.samples())
         ASSERT_EQ(v, 0.0f);
 }
@@ -161,7 +168,11 @@ TEST(DetailStage, AreaFilterFailureRaisesCode109)
 {
     test::ScopedAreaFilterMemoryFailure failure([] { return true; });
     TestPlane<float> lum = luminanceOfLevels(twoSquares());
-    EXPECT_EQ(exportBoundary([&] { return extractDetails(ScaleSteps{}, *lum, 2, 0.0f, 20, 1.0f, 1.0f); }), -891);
+    EXPECT_EQ(exportBoundary([&] {
+                  details(*lum, {2, 0.0f, 20, 1.0f, 1.0f});
+                  return 1;
+              }),
+              -891);
 }
 
 }  // namespace

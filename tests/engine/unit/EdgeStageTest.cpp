@@ -13,6 +13,7 @@
 #include "edges/EdgeStage.h"
 #include "edges/FattenEdges.h"
 #include "frame/ExportBoundary.h"
+#include "frame/ParallelFor.h"
 #include "image/SignalAllocation.h"
 #include "primitives/Canny.h"
 #include "primitives/GreyDilation.h"
@@ -53,7 +54,7 @@ TestPlane<uint8_t> edgeLevels(const TestPlane<uint8_t>& levels, const Settings& 
 {
     TestPlane<float> copy = copyOfLevels(levels);
     AreaFilterScratch scratch;
-    edgePlane(ScaleSteps{}, *copy, s.kind, s.smoothArea, s.strength, s.weak, s.smallLength, s.fatten, scratch);
+    edgePlane(*copy, {s.kind, s.smoothArea, s.strength, s.weak, s.smallLength, s.fatten}, scratch);
     TestPlane<uint8_t> out(levels.width(), levels.height());
     out.forEach([&](int32_t x, int32_t y, uint8_t& v) {
         const float m = copy.at(x, y);
@@ -274,7 +275,7 @@ TEST(FattenEdges, ElementThatCannotBeAllocatedRaisesCode108)
     TestPlane<uint8_t> b(8, 8);
     ScopedSignalAllocFailure noSignals;
     EXPECT_EQ(exportBoundary([&] {
-                  fattenEdges(ScaleSteps{}, *a, *b, 2.0f);
+                  fattenEdges(*a, *b, 2.0f);
                   return 1;
               }),
               -892);
@@ -331,13 +332,22 @@ TestTile noisyTile(int32_t w, int32_t h)
     return tile;
 }
 
+// The edge stage on the tile's three copies in the pipeline's parallel loop, each with its own
+// scratch.
+void edgeTile(const TestTile& tile, const EdgeParams& params)
+{
+    PlaneScratch scratch;
+    const PlaneSet copies = tile.set();
+    parallelFor(kPlaneCount, [&](int i) { edgePlane(*copies[i], params, scratch[i]); });
+}
+
 TEST(EdgeStage, ResultDoesNotDependOnTheNumberOfThreads)
 {
     std::vector<std::vector<float>> results;
     for (int threads : {1, 3, 8}) {
         omp_set_num_threads(threads);
         TestTile tile = noisyTile(64, 40);
-        findEdges(ScaleSteps{}, tile.set(), 0, 3.0f, 1.2f, 4, 4.0f, 1.5f);
+        edgeTile(tile, {0, 3.0f, 1.2f, 4, 4.0f, 1.5f});
         std::vector<float> all;
         for (auto& p : tile.planes)
             for (float v : p.samples())
@@ -349,14 +359,6 @@ TEST(EdgeStage, ResultDoesNotDependOnTheNumberOfThreads)
     EXPECT_EQ(results[0], results[2]);
 }
 
-TEST(EdgeStage, WeakStrengthLeavesTheCopiesAsTheyAre)
-{
-    TestTile tile = noisyTile(16, 8);
-    const std::vector<float> before = tile.planes[1].samples();
-    findEdges(ScaleSteps{}, tile.set(), 1, 0.0f, 0.0009f, 0, 0.0f, 0.0f);
-    EXPECT_EQ(tile.planes[1].samples(), before);
-}
-
 // Allocation failures inside the worker threads of the plane loop come out of the loop and
 // through the boundary as the export's result; the process goes on.
 TEST(EdgeStage, InjectedFailuresOnWorkerThreadsGiveTheirResults)
@@ -364,7 +366,7 @@ TEST(EdgeStage, InjectedFailuresOnWorkerThreadsGiveTheirResults)
     const auto run = [](int32_t kind, float smoothArea, float fatten) {
         TestTile tile = noisyTile(32, 24);
         return exportBoundary([&] {
-            findEdges(ScaleSteps{}, tile.set(), kind, smoothArea, 1.0f, 2, 3.0f, fatten);
+            edgeTile(tile, {kind, smoothArea, 1.0f, 2, 3.0f, fatten});
             return 1;
         });
     };

@@ -33,7 +33,7 @@ TEST_F(ParallelBoundary, ReturnsTheBodysResultWhenNothingFails)
 {
     std::atomic<int> planes{0};
     const int32_t result = exportBoundary([&] {
-        parallelForPlanes([&](int) { ++planes; });
+        parallelFor(kPlaneCount, [&](int) { ++planes; });
         return 1;
     });
     EXPECT_EQ(result, 1);
@@ -53,7 +53,7 @@ TEST_P(BoundaryMapping, FailureInAPlaneOfTheParallelLoopBecomesTheExportsResult)
 {
     std::atomic<int> finished{0};
     const int32_t result = exportBoundary([&] {
-        parallelForPlanes([&](int plane) {
+        parallelFor(kPlaneCount, [&](int plane) {
             if (plane == 1)
                 GetParam().raise();
             ++finished;
@@ -106,7 +106,7 @@ TEST_F(ParallelBoundary, FailureThrownOnAWorkerThreadIsCarriedOutOfTheLoop)
     EXPECT_EQ(result, -891);
     // The process and the thread pool live on.
     std::atomic<int> planes{0};
-    parallelForPlanes([&](int) { ++planes; });
+    parallelFor(kPlaneCount, [&](int) { ++planes; });
     EXPECT_EQ(planes.load(), 3);
 }
 
@@ -115,7 +115,7 @@ TEST_F(ParallelBoundary, TheLowestFailingIndexDecidesWhateverTheThreadCount)
     for (int threads : {1, 2, 4}) {
         omp_set_num_threads(threads);
         const int32_t result = exportBoundary([&] {
-            parallelForPlanes([](int plane) {
+            parallelFor(kPlaneCount, [](int plane) {
                 if (plane == 2)
                     raiseEngineError(kGuardOverwritten);
                 if (plane == 1)

@@ -110,9 +110,9 @@ size_t planeIndexOf(const GIMG<float>& plane)
 const TileStages kRecordingStages = {
     [](const PlaneSet&) { record->add("twist"); },
     [](const PlaneSet&) { record->add("untwist"); },
-    [](const ScaleSteps&, GIMG<float>& plane, float, int32_t area, AreaFilterScratch&) {
+    [](GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch&) {
         const size_t k = planeIndexOf(plane);  // before it is changed
-        record->add("smooth " + std::to_string(area));
+        record->add("smooth " + std::to_string(params.area));
         for (int32_t y = 0; y < plane.roiHeight; ++y)
             for (int32_t x = 0; x < plane.roiWidth; ++x)
                 plane.row(y)[x] = 0.0f;
@@ -125,17 +125,16 @@ const TileStages kRecordingStages = {
         record->check(holds(r, record->original[0]) && holds(g, record->original[1]) && holds(b, record->original[2]));
         (void)lum;
     },
-    [](const ScaleSteps&, GIMG<float>& lum, int32_t, float, int32_t, float, float, AreaFilterScratch&) {
+    [](GIMG<float>& lum, const DetailParams&, AreaFilterScratch&) {
         record->add("details");
         for (int32_t y = 0; y < lum.roiHeight; ++y)
             for (int32_t x = 0; x < lum.roiWidth; ++x)
                 lum.row(y)[x] = record->detailValue;
-        return 0;
     },
-    [](const ScaleSteps&, GIMG<float>& copy, int32_t kind, float, float, int32_t, float, float, AreaFilterScratch&) {
+    [](GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch&) {
         const size_t k = planeIndexOf(copy);
         record->check(k < 3);
-        record->add("edges " + std::to_string(kind));
+        record->add("edges " + std::to_string(params.kind));
         for (int32_t y = 0; y < copy.roiHeight; ++y)
             for (int32_t x = 0; x < copy.roiWidth; ++x)
                 copy.row(y)[x] = record->edgeValue * static_cast<float>(k + 1) / 3.0f;
@@ -150,9 +149,9 @@ struct Values {
     float detailStrength, edgeStrength;
     int32_t edgeFlags = 0;
 
-    FilterValues filterValues() const
+    OvFilterValues filterValues() const
     {
-        FilterValues v{};
+        OvFilterValues v{};
         v.brightness = brightness;
         v.smoothArea = smoothArea;
         v.featureBoost = featureBoost;
@@ -180,8 +179,10 @@ protected:
     {
         const int before = omp_get_max_threads();
         omp_set_num_threads(threads);
-        result =
-            exportBoundary([&] { return runTilePipeline(tile.set(), v.filterValues(), scratch, kRecordingStages); });
+        result = exportBoundary([&] {
+            runTilePipeline(tile.set(), v.filterValues(), scratch, kRecordingStages);
+            return 1;
+        });
         omp_set_num_threads(before);
     }
 

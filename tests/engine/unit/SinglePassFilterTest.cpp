@@ -63,12 +63,12 @@ struct IdentityRecorder {
     int32_t imageWidth, imageHeight;
     std::vector<std::pair<int32_t, int32_t>> sizes;
     std::vector<std::pair<int32_t, int32_t>> origins;  // read from a position image
-    std::vector<FilterValues> values;
+    std::vector<OvFilterValues> values;
     bool bordersReplicated = true;
 
     TilePipeline pipeline()
     {
-        return [this](const PlaneSet& planes, const FilterValues& v) {
+        return [this](const PlaneSet& planes, const OvFilterValues& v) {
             const GIMG<float>& r = *planes[0];
             sizes.emplace_back(r.width, r.height);
             values.push_back(v);
@@ -92,14 +92,14 @@ struct IdentityRecorder {
 
 TilePipeline constantPipeline(float value)
 {
-    return [value](const PlaneSet& planes, const FilterValues&) {
+    return [value](const PlaneSet& planes, const OvFilterValues&) {
         for (GIMG<float>* plane : planes)
             for (int32_t y = 0; y < plane->height; ++y)
                 std::fill_n(plane->row(y), plane->width, value);
     };
 }
 
-const FilterValues kValues{};
+const OvFilterValues kValues{};
 
 // ---- One pass --------------------------------------------------------------------------------
 
@@ -109,7 +109,7 @@ TEST(SinglePassFilter, SmallImageIsOnePassOverItsEvenRegion)
     const std::vector<uint8_t> before = image.bytes;
     CallbackLog log;
     std::vector<std::pair<int32_t, int32_t>> sizes;
-    const TilePipeline half = [&](const PlaneSet& planes, const FilterValues& v) {
+    const TilePipeline half = [&](const PlaneSet& planes, const OvFilterValues& v) {
         sizes.emplace_back(planes[0]->width, planes[0]->height);
         constantPipeline(0.5f)(planes, v);
     };
@@ -143,9 +143,9 @@ TEST(SinglePassFilter, OddLastColumnKeepsItsValuesAndTinyImagesAreLeftAlone)
         const std::vector<uint8_t> before = tiny.bytes;
         CallbackLog log;
         bool called = false;
-        EXPECT_EQ(
-            filterSinglePass(callOn(tiny, log), kValues, [&](const PlaneSet&, const FilterValues&) { called = true; }),
-            1);
+        EXPECT_EQ(filterSinglePass(callOn(tiny, log), kValues,
+                                   [&](const PlaneSet&, const OvFilterValues&) { called = true; }),
+                  1);
         EXPECT_FALSE(called);
         EXPECT_EQ(tiny.bytes, before);
         EXPECT_EQ(log.progress, (std::vector<int32_t>{100, 300, 900}));
@@ -206,7 +206,7 @@ TEST(SinglePassFilter, TilesAreWeightedByTheirWindows)
     const float greys[2] = {0.25f, 0.75f};
     EXPECT_EQ(filterSinglePass(
                   callOn(image, log), kValues,
-                  [&](const PlaneSet& planes, const FilterValues& v) { constantPipeline(greys[tile++])(planes, v); }),
+                  [&](const PlaneSet& planes, const OvFilterValues& v) { constantPipeline(greys[tile++])(planes, v); }),
               1);
     EXPECT_EQ(tile, 2);
     EXPECT_EQ(image.colour(100, 500, 0), 64u);
@@ -218,7 +218,7 @@ TEST(SinglePassFilter, TilesAreWeightedByTheirWindows)
 
 TEST(SinglePassFilter, OutputIsTheSameAtOneAndEightThreads)
 {
-    const TilePipeline square = [](const PlaneSet& planes, const FilterValues&) {
+    const TilePipeline square = [](const PlaneSet& planes, const OvFilterValues&) {
         for (GIMG<float>* plane : planes)
             for (int32_t y = 0; y < plane->height; ++y)
                 for (int32_t x = 0; x < plane->width; ++x)
@@ -244,7 +244,7 @@ TEST(SinglePassFilter, PipelineGetsTheValuesOfThePreviewScale)
     HostImage image = positionImage(PS_RGB8, 20, 20);
     CallbackLog log;
     IdentityRecorder recorder(PS_RGB8, 20, 20);
-    FilterValues values{};
+    OvFilterValues values{};
     values.smoothArea = 90000.0f;
     values.smallEdgeLength = 30.0f;
     values.edgeFlags = 2;
@@ -271,7 +271,7 @@ TEST(SinglePassFilter, CancelLeavesTheImageAsItWasAndReleasesEverything)
         CallbackLog log;
         log.cancelAtCall = c.cancelAt;
         size_t calls = 0;
-        const TilePipeline brighten = [&](const PlaneSet& planes, const FilterValues& v) {
+        const TilePipeline brighten = [&](const PlaneSet& planes, const OvFilterValues& v) {
             ++calls;
             constantPipeline(0.9f)(planes, v);
         };
@@ -295,7 +295,7 @@ TEST(SinglePassFilter, PixelTypesThatCannotBeLoadedGiveMinusTwo)
             bool called = false;
             EXPECT_EQ(filterSinglePass({pixels.data(), type, 2 * w, w, h, 1, CallbackLog::onAlloc, CallbackLog::onFree,
                                         CallbackLog::onProgress, &log},
-                                       kValues, [&](const PlaneSet&, const FilterValues&) { called = true; }),
+                                       kValues, [&](const PlaneSet&, const OvFilterValues&) { called = true; }),
                       -2)
                 << type;
             EXPECT_EQ(log.progress, std::vector<int32_t>{100});
@@ -334,7 +334,7 @@ TEST(SinglePassFilter, AccumulatorsComeFromTheEnginesAllocatorWithoutBothCallbac
 {
     HostImage image = positionImage(PS_RGB8, 1930, 100);
     const std::vector<uint8_t> before = image.bytes;
-    const TilePipeline identity = [](const PlaneSet&, const FilterValues&) {};
+    const TilePipeline identity = [](const PlaneSet&, const OvFilterValues&) {};
 
     CallbackLog nullBlocks;
     nullBlocks.allocGivesNull = true;
@@ -381,7 +381,7 @@ TEST_P(SinglePassFailure, BecomesTheResultAndReleasesEveryBuffer)
         const std::vector<uint8_t> before = image.bytes;
         CallbackLog log;
         int calls = 0;
-        const TilePipeline failing = [&](const PlaneSet&, const FilterValues&) {
+        const TilePipeline failing = [&](const PlaneSet&, const OvFilterValues&) {
             if (++calls == (w > 1000 ? 2 : 1))
                 GetParam().raise();
         };

@@ -1,4 +1,5 @@
 #include "smoothing/SmoothingStage.h"
+#include "pipeline/RunTilePipeline.h"
 #include "smoothing/ColourTwist.h"
 
 #include "frame/EngineError.h"
@@ -50,6 +51,14 @@ std::vector<float> blobPlane(int width, int height, unsigned seed)
     return values;
 }
 
+// The smoothing stage on the tile's three planes, one after the other.
+void smoothTile(const Tile& tile, float featureBoost, int32_t area)
+{
+    PlaneScratch scratch;
+    for (int i = 0; i < 3; ++i)
+        smoothPlane(*tile.planes[i], {featureBoost, area}, scratch[i]);
+}
+
 Tile tileOf(int width, int height, unsigned seed)
 {
     Tile tile(width, height);
@@ -75,7 +84,7 @@ TEST(SmoothingStage, MatchesTheReference)
         std::vector<float> before[3];
         for (int i = 0; i < 3; ++i)
             before[i] = tile.values(i);
-        smoothPlanes(ScaleSteps{}, tile.set(), c.featureBoost, c.area);
+        smoothTile(tile, c.featureBoost, c.area);
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(tile.values(i), test::referenceSmoothPlane(before[i], 23, 17, c.featureBoost, c.area))
                 << "featureBoost " << c.featureBoost << ", area " << c.area << ", plane " << i;
@@ -91,7 +100,7 @@ TEST(SmoothingStage, TinyTilesMatchTheReference)
     for (const auto& shape : shapes) {
         const Tile tile = tileOf(shape[0], shape[1], seed += 3);
         const std::vector<float> before = tile.values(1);
-        smoothPlanes(ScaleSteps{}, tile.set(), 2.5f, 12);
+        smoothTile(tile, 2.5f, 12);
         EXPECT_EQ(tile.values(1), test::referenceSmoothPlane(before, shape[0], shape[1], 2.5f, 12))
             << shape[0] << " x " << shape[1];
     }
@@ -109,7 +118,7 @@ TEST(SmoothingStage, SmallAreaWithoutBoostOnlyQuantises)
     for (auto& p : tile.planes)
         test::fill(*p, values);
 
-    smoothPlanes(ScaleSteps{}, tile.set(), 0.0f, 4);
+    smoothTile(tile, 0.0f, 4);
 
     for (size_t i = 0; i < values.size(); ++i) {
         const float code = std::clamp(std::nearbyint(values[i] * 255.5f), 0.0f, 255.0f);
@@ -137,7 +146,7 @@ TEST(SmoothingStage, AreaFiveRemovesEveryBlobOfFewerThanFivePixels)
         Tile tile(w, h);
         for (auto& p : tile.planes)
             test::fill(*p, values);
-        smoothPlanes(ScaleSteps{}, tile.set(), 0.0f, area);
+        smoothTile(tile, 0.0f, area);
         const std::vector<float> result = tile.values(0);
         for (int p = 0; p < w * h; ++p) {
             const float expected = area == 4 ? std::nearbyint(values[p] * 255.5f) * 0.0039138943f : 128 * 0.0039138943f;
@@ -152,7 +161,7 @@ TEST(SmoothingStage, ConstantPlanesStayConstant)
         Tile tile(20, 12);
         for (int i = 0; i < 3; ++i)
             test::fill(*tile.planes[i], std::vector<float>(240, 0.2f + 0.3f * i));
-        smoothPlanes(ScaleSteps{}, tile.set(), featureBoost, 50);
+        smoothTile(tile, featureBoost, 50);
         for (int i = 0; i < 3; ++i) {
             const std::vector<float> v = tile.values(i);
             EXPECT_TRUE(std::all_of(v.begin(), v.end(), [&](float x) { return x == v[0]; }))
@@ -161,6 +170,20 @@ TEST(SmoothingStage, ConstantPlanesStayConstant)
     }
 }
 
+// The values that switch on the smoothing stage only (RGB, colour left as it is).
+OvFilterValues smoothingOnly(float featureBoost, float area)
+{
+    OvFilterValues v{};
+    v.featureBoost = featureBoost;
+    v.smoothArea = area;
+    v.contrast = 1.0f;
+    v.saturation = 1.0f;
+    v.saturationBoostInv = 1.0f;
+    v.detailBoostInv = 1.0f;
+    return v;
+}
+
+// The per-tile pipeline runs the three planes on worker threads, each with its own scratch.
 TEST(SmoothingStage, ResultDoesNotDependOnTheNumberOfThreads)
 {
     const int saved = omp_get_max_threads();
@@ -168,9 +191,9 @@ TEST(SmoothingStage, ResultDoesNotDependOnTheNumberOfThreads)
     for (int run = 0; run < 2; ++run) {
         omp_set_num_threads(run == 0 ? 1 : 3);
         const Tile tile = tileOf(64, 48, 500);
-        PlaneScratch scratch;
-        smoothPlanes(ScaleSteps{}, tile.set(), 1.5f, 60, scratch);
-        smoothPlanes(ScaleSteps{}, tile.set(), 0.0f, 200, scratch);  // the scratch serves a second tile
+        TileScratch scratch;
+        runTilePipeline(tile.set(), smoothingOnly(1.5f, 60), scratch);
+        runTilePipeline(tile.set(), smoothingOnly(0.0f, 200), scratch);  // the scratch serves a second tile
         for (int i = 0; i < 3; ++i)
             results[run][i] = tile.values(i);
     }
@@ -184,10 +207,11 @@ TEST(SmoothingStage, ResultDoesNotDependOnTheNumberOfThreads)
 TEST(SmoothingStage, AreaFilterFailureComesOutAsCode109)
 {
     const Tile tile = tileOf(30, 20, 900);
+    TileScratch scratch;
     {
         const test::ScopedAreaFilterMemoryFailure noMemory([] { return true; });
         EXPECT_EQ(exportBoundary([&] {
-                      smoothPlanes(ScaleSteps{}, tile.set(), 0.0f, 100);
+                      runTilePipeline(tile.set(), smoothingOnly(0.0f, 100), scratch);
                       return 1;
                   }),
                   -891);
@@ -204,7 +228,7 @@ TEST(SmoothingStage, AreaFilterFailureComesOutAsCode109)
             return worker;
         });
         try {
-            smoothPlanes(ScaleSteps{}, tile.set(), 0.0f, 100);
+            runTilePipeline(tile.set(), smoothingOnly(0.0f, 100), scratch);
             EXPECT_FALSE(failedOnWorker);
         } catch (const EngineError& e) {
             EXPECT_EQ(e.code, kAreaFilterFailed);
@@ -227,9 +251,9 @@ TEST(SmoothingStage, GreyImageSmoothsAlikeInLumaChromaAndRgb)
         test::fill(*rgb.planes[i], grey);
         test::fill(*lumaChroma.planes[i], grey);
     }
-    smoothPlanes(ScaleSteps{}, rgb.set(), 2.0f, 30);
+    smoothTile(rgb, 2.0f, 30);
     twistToLumaChroma(lumaChroma.set());
-    smoothPlanes(ScaleSteps{}, lumaChroma.set(), 2.0f, 30);
+    smoothTile(lumaChroma, 2.0f, 30);
     twistToRgb(lumaChroma.set());
     const auto code = [](float v) { return std::clamp(std::nearbyint(v * 256), 0.0f, 255.0f); };
     for (int i = 0; i < 3; ++i) {

@@ -61,7 +61,7 @@ void forEachSample(const PlaneSet& planes, F f)
 }
 
 // The steps one by one, each stage through its own entry.
-void referencePipeline(const PlaneSet& planes, const FilterValues& v)
+void referencePipeline(const PlaneSet& planes, const OvFilterValues& v)
 {
     const EdgeFlags flags = decodeEdgeFlags(v.edgeFlags);
     OwnedPlanes edges;
@@ -80,7 +80,10 @@ void referencePipeline(const PlaneSet& planes, const FilterValues& v)
         if (v.smoothArea >= 1.0f || v.featureBoost > 0.01f) {
             if (v.colorSpace == 1)
                 twistToLumaChroma(planes);
-            smoothPlanes(ScaleSteps{}, planes, v.featureBoost, saturatingTrunc<int32_t>(v.smoothArea));
+            for (size_t k = 0; k < 3; ++k) {
+                AreaFilterScratch scratch;
+                smoothPlane(*planes[k], {v.featureBoost, saturatingTrunc<int32_t>(v.smoothArea)}, scratch);
+            }
             if (v.colorSpace == 1)
                 twistToRgb(planes);
         }
@@ -88,14 +91,21 @@ void referencePipeline(const PlaneSet& planes, const FilterValues& v)
     }
 
     if (luminance) {
-        extractDetails(ScaleSteps{}, *luminance, saturatingTrunc<int32_t>(v.smallDetailArea), v.weakDetail,
-                       saturatingTrunc<int32_t>(v.detailArea), v.detailStrength, v.detailBoostInv);
+        AreaFilterScratch scratch;
+        extractDetails(*luminance,
+                       {saturatingTrunc<int32_t>(v.smallDetailArea), v.weakDetail,
+                        saturatingTrunc<int32_t>(v.detailArea), v.detailStrength, v.detailBoostInv},
+                       scratch);
         forEachSample(planes, [&](float p, size_t, int32_t x, int32_t y) { return p + luminance->row(y)[x]; });
     }
 
     if (edges[0]) {
-        findEdges(ScaleSteps{}, setOf(edges), flags.kind, v.edgeSmoothArea, v.edgeStrength, v.weakEdgeLevel,
-                  v.smallEdgeLength, v.edgeFatten);
+        for (size_t k = 0; k < 3; ++k) {
+            AreaFilterScratch scratch;
+            edgePlane(*edges[k],
+                      {flags.kind, v.edgeSmoothArea, v.edgeStrength, v.weakEdgeLevel, v.smallEdgeLength, v.edgeFatten},
+                      scratch);
+        }
         for (int32_t y = 0; y < kHeight; ++y)
             for (int32_t x = 0; x < kWidth; ++x) {
                 float m = edges[0]->row(y)[x];
@@ -113,7 +123,7 @@ void referencePipeline(const PlaneSet& planes, const FilterValues& v)
 
 struct Case {
     std::string name;
-    FilterValues values;
+    OvFilterValues values;
 };
 
 const Case kCases[] = {
@@ -137,7 +147,7 @@ TEST(TilePipelineOnAPhoto, FollowsTheStagesStepByStep)
         referencePipeline(setOf(expected), c.values);
         const OwnedPlanes got = copyOf(setOf(tile));
         TileScratch scratch;
-        ASSERT_EQ(runTilePipeline(setOf(got), c.values, scratch), 1) << c.name;
+        runTilePipeline(setOf(got), c.values, scratch);
         ASSERT_NE(got[1]->row(40)[50], tile[1]->row(40)[50]) << c.name;
         for (size_t k = 0; k < 3; ++k)
             for (int32_t y = 0; y < kHeight; ++y)

@@ -45,7 +45,7 @@ TEST(PlanTiles, TilesCoverTheAxisAndStayInsideIt)
 
 TEST(TileFilterValues, PreviewScaleDividesAreasTwiceAndLengthsOnce)
 {
-    FilterValues values{};
+    OvFilterValues values{};
     values.smoothArea = 90000.0f;
     values.detailArea = 900.0f;
     values.smallDetailArea = 9.0f;
@@ -54,7 +54,7 @@ TEST(TileFilterValues, PreviewScaleDividesAreasTwiceAndLengthsOnce)
     values.edgeFatten = 3.0f;
     values.contrast = 0.7f;
     values.edgeFlags = 2;
-    const FilterValues tile = tileFilterValues(values, 3);
+    const OvFilterValues tile = tileFilterValues(values, 3);
     EXPECT_EQ(tile.smoothArea, 10000.0f);
     EXPECT_EQ(tile.detailArea, 100.0f);
     EXPECT_EQ(tile.smallDetailArea, 1.0f);

@@ -14,7 +14,7 @@ using test::HostImage;
 
 struct ValueSet {
     std::string name;
-    FilterValues values;
+    OvFilterValues values;
     int32_t dec;
 };
 

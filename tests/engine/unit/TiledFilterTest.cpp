@@ -28,13 +28,13 @@ using test::positionImage;
 constexpr uint8_t kUntouched = 0xAB;
 
 // filterTiled with `slots` tiles in flight, all through copies of one pipeline.
-int32_t filterWith(const PSFilterJob* job, const FilterValues& values, const TilePipeline& pipeline, int32_t slots)
+int32_t filterWith(const PSFilterJob* job, const OvFilterValues& values, const TilePipeline& pipeline, int32_t slots)
 {
     const std::vector<TilePipeline> pipelines(static_cast<size_t>(slots), pipeline);
     return filterTiled(job, values, pipelines);
 }
 
-const TilePipeline kIdentity = [](const PlaneSet&, const FilterValues&) {};
+const TilePipeline kIdentity = [](const PlaneSet&, const OvFilterValues&) {};
 
 // Every sample of the tile set to v.
 void setTile(const PlaneSet& planes, float v)
@@ -47,7 +47,7 @@ void setTile(const PlaneSet& planes, float v)
 
 // A pipeline whose output depends on the whole tile: each plane becomes its tile's mean plus a
 // tenth of the sample, so seams differ from tile to tile.
-const TilePipeline kTileMean = [](const PlaneSet& planes, const FilterValues&) {
+const TilePipeline kTileMean = [](const PlaneSet& planes, const OvFilterValues&) {
     for (GIMG<float>* plane : planes) {
         double sum = 0;
         for (int32_t y = 0; y < plane->roiHeight; ++y)
@@ -103,7 +103,7 @@ TEST(TiledFilter, AnIdentityPipelineGivesBackTheSourceByteForByte)
                 HostImage src = positionImage(type, size.width, size.height);
                 HostImage dst = untouchedLike(src);
                 PSFilterJob job = jobFor(src, dst);
-                ASSERT_EQ(filterWith(&job, FilterValues{}, kIdentity, slots), OV_RESULT_DONE);
+                ASSERT_EQ(filterWith(&job, OvFilterValues{}, kIdentity, slots), OV_RESULT_DONE);
                 EXPECT_TRUE(dst.samePixels(src))
                     << "type " << type << ", " << size.width << " x " << size.height << ", slots " << slots;
                 EXPECT_TRUE(paddingUntouched(dst));
@@ -117,12 +117,12 @@ TEST(TiledFilter, TheOutputDoesNotDependOnTheTilesInFlight)
         HostImage src = type == PS_RGB8 ? positionImage(type, 2600, 1400) : positionImage(type, 2000, 2000);
         HostImage first = untouchedLike(src);
         PSFilterJob job = jobFor(src, first);
-        ASSERT_EQ(filterWith(&job, FilterValues{}, kTileMean, 1), OV_RESULT_DONE);
+        ASSERT_EQ(filterWith(&job, OvFilterValues{}, kTileMean, 1), OV_RESULT_DONE);
         EXPECT_FALSE(first.samePixels(src));
         for (int32_t slots : {2, 5, 8}) {
             HostImage again = untouchedLike(src);
             job = jobFor(src, again);
-            ASSERT_EQ(filterWith(&job, FilterValues{}, kTileMean, slots), OV_RESULT_DONE);
+            ASSERT_EQ(filterWith(&job, OvFilterValues{}, kTileMean, slots), OV_RESULT_DONE);
             EXPECT_TRUE(again.samePixels(first)) << "type " << type << ", slots " << slots;
         }
     }
@@ -132,7 +132,7 @@ TEST(TiledFilter, TheOutputDoesNotDependOnTheTilesInFlight)
 TilePipeline paintTiles(std::vector<float> values)
 {
     auto next = std::make_shared<size_t>(0);
-    return [values, next](const PlaneSet& planes, const FilterValues&) { setTile(planes, values[(*next)++]); };
+    return [values, next](const PlaneSet& planes, const OvFilterValues&) { setTile(planes, values[(*next)++]); };
 }
 
 TEST(TiledFilter, SeamsRiseTowardsTheNewerTile)
@@ -143,7 +143,7 @@ TEST(TiledFilter, SeamsRiseTowardsTheNewerTile)
         HostImage src(PS_RGB8, across ? 2000 : 64, across ? 64 : 2000);
         HostImage dst = untouchedLike(src);
         PSFilterJob job = jobFor(src, dst);
-        ASSERT_EQ(filterWith(&job, FilterValues{}, paintTiles({older, newer}), 1), OV_RESULT_DONE);
+        ASSERT_EQ(filterWith(&job, OvFilterValues{}, paintTiles({older, newer}), 1), OV_RESULT_DONE);
         auto at = [&](int32_t i) { return across ? dst.sample(i, 10, 1) : dst.sample(10, i, 1); };
         for (int32_t i = 0; i < 320; ++i)
             ASSERT_EQ(at(i), 40u) << i;
@@ -170,7 +170,7 @@ TEST(TiledFilter, SeamsBlendWithTheRampExactly)
             HostImage src(type, across ? 2000 : 64, across ? 64 : 2000);
             HostImage dst = untouchedLike(src);
             PSFilterJob job = jobFor(src, dst);
-            ASSERT_EQ(filterWith(&job, FilterValues{}, paintTiles({older, newer}), 1), OV_RESULT_DONE);
+            ASSERT_EQ(filterWith(&job, OvFilterValues{}, paintTiles({older, newer}), 1), OV_RESULT_DONE);
             for (int32_t j = 0; j < 1360; ++j) {
                 const float r = ramp[static_cast<size_t>(j)];
                 const float blended =
@@ -204,10 +204,10 @@ TEST(TiledFilter, WriteBackRoundsAndSaturates)
                 HostImage src(type, width, 50);
                 HostImage dst = untouchedLike(src);
                 PSFilterJob job = jobFor(src, dst);
-                const TilePipeline constant = [&](const PlaneSet& planes, const FilterValues&) {
+                const TilePipeline constant = [&](const PlaneSet& planes, const OvFilterValues&) {
                     setTile(planes, c.value);
                 };
-                ASSERT_EQ(filterWith(&job, FilterValues{}, constant, 1), OV_RESULT_DONE);
+                ASSERT_EQ(filterWith(&job, OvFilterValues{}, constant, 1), OV_RESULT_DONE);
                 const uint32_t expected = type == PS_RGB8 ? c.eight : c.sixteen;
                 for (int32_t x : {0, width / 2, width - 1})
                     EXPECT_EQ(dst.sample(x, 49, 2), expected) << c.value << " at type " << type << ", x " << x;
@@ -218,13 +218,13 @@ TEST(TiledFilter, WriteBackRoundsAndSaturates)
 
 TEST(TiledFilter, EveryTileGetsTheValuesOfTheDecimation)
 {
-    FilterValues values;
+    OvFilterValues values;
     values.smoothArea = 90000.0f;
     values.smallEdgeLength = 30.0f;
     values.edgeFlags = 2;
-    std::vector<FilterValues> seen;
+    std::vector<OvFilterValues> seen;
     std::mutex lock;
-    const TilePipeline record = [&](const PlaneSet&, const FilterValues& v) {
+    const TilePipeline record = [&](const PlaneSet&, const OvFilterValues& v) {
         std::lock_guard<std::mutex> guard(lock);
         seen.push_back(v);
     };
@@ -233,7 +233,7 @@ TEST(TiledFilter, EveryTileGetsTheValuesOfTheDecimation)
     PSFilterJob job = jobFor(src, dst, 3);
     ASSERT_EQ(filterWith(&job, values, record, 2), OV_RESULT_DONE);
     ASSERT_EQ(seen.size(), 2u);
-    for (const FilterValues& v : seen) {
+    for (const OvFilterValues& v : seen) {
         EXPECT_EQ(v.smoothArea, 10000.0f);
         EXPECT_EQ(v.smallEdgeLength, 10.0f);
         EXPECT_EQ(v.edgeFlags, 3);
@@ -262,8 +262,8 @@ TEST(TiledFilter, ProgressIsReportedBeforeEveryTile)
     job.progress = logProgress;
     job.user = &log;
     std::atomic<int> tiles{0};
-    const TilePipeline count = [&](const PlaneSet&, const FilterValues&) { ++tiles; };
-    ASSERT_EQ(filterWith(&job, FilterValues{}, count, 4), OV_RESULT_DONE);
+    const TilePipeline count = [&](const PlaneSet&, const OvFilterValues&) { ++tiles; };
+    ASSERT_EQ(filterWith(&job, OvFilterValues{}, count, 4), OV_RESULT_DONE);
     ASSERT_EQ(log.calls.size(), 36u);
     EXPECT_EQ(tiles.load(), 36);
     for (size_t k = 0; k < log.calls.size(); ++k)
@@ -277,8 +277,8 @@ TEST(TiledFilter, ProgressIsReportedBeforeEveryTile)
     ProgressLog single;
     job.progress = logProgress;
     job.user = &single;
-    const TilePipeline check = [&](const PlaneSet&, const FilterValues&) { EXPECT_EQ(single.calls.size(), 1u); };
-    ASSERT_EQ(filterWith(&job, FilterValues{}, check, 4), OV_RESULT_DONE);
+    const TilePipeline check = [&](const PlaneSet&, const OvFilterValues&) { EXPECT_EQ(single.calls.size(), 1u); };
+    ASSERT_EQ(filterWith(&job, OvFilterValues{}, check, 4), OV_RESULT_DONE);
     EXPECT_EQ(single.calls, (std::vector<std::pair<int32_t, int32_t>>{{10000, 10000}}));
 }
 
@@ -300,8 +300,8 @@ TEST(TiledFilter, ACancelLeavesOnlyTheFinishedRowsOfTiles)
             job.progress = logProgress;
             job.user = &log;
             std::atomic<int> tiles{0};
-            const TilePipeline count = [&](const PlaneSet&, const FilterValues&) { ++tiles; };
-            ASSERT_EQ(filterWith(&job, FilterValues{}, count, slots), OV_RESULT_CANCELLED);
+            const TilePipeline count = [&](const PlaneSet&, const OvFilterValues&) { ++tiles; };
+            ASSERT_EQ(filterWith(&job, OvFilterValues{}, count, slots), OV_RESULT_CANCELLED);
             EXPECT_EQ(static_cast<int32_t>(log.calls.size()), cancelAt);
             EXPECT_EQ(tiles.load(), cancelAt - 1);
             const int32_t finishedRows = (cancelAt - 1) / across.count;
@@ -365,7 +365,7 @@ struct CallbackJob {
 TEST(TiledFilter, TheStripComesFromTheCallerAndGoesBackOnce)
 {
     CallbackJob run(PS_RGB16, 2000, 300);
-    ASSERT_EQ(filterWith(&run.job, FilterValues{}, kIdentity, 2), OV_RESULT_DONE);
+    ASSERT_EQ(filterWith(&run.job, OvFilterValues{}, kIdentity, 2), OV_RESULT_DONE);
     ASSERT_EQ(run.callbacks.given.size(), 1u);
     EXPECT_EQ(run.callbacks.freed, std::vector<void*>{run.callbacks.given[0].first});
     EXPECT_TRUE(run.dst.samePixels(run.src));
@@ -375,7 +375,7 @@ TEST(TiledFilter, AnAllocatorThatGivesNothingIsNeverAskedToFree)
 {
     CallbackJob run(PS_RGB8, 2000, 300);
     run.callbacks.refuse = true;
-    ASSERT_EQ(filterWith(&run.job, FilterValues{}, kIdentity, 1), OV_RESULT_DONE);
+    ASSERT_EQ(filterWith(&run.job, OvFilterValues{}, kIdentity, 1), OV_RESULT_DONE);
     EXPECT_TRUE(run.callbacks.freed.empty());
     EXPECT_TRUE(run.dst.samePixels(run.src));
 }
@@ -385,11 +385,11 @@ TEST(TiledFilter, AnOverwrittenGuardByteGivesMinus896AndKeepsTheBlock)
     for (bool alsoFailing : {false, true}) {
         CallbackJob run(PS_RGB8, 2000, 300);
         run.callbacks.overwriteGuard = true;
-        const TilePipeline pipeline = [&](const PlaneSet&, const FilterValues&) {
+        const TilePipeline pipeline = [&](const PlaneSet&, const OvFilterValues&) {
             if (alsoFailing)
                 throw EngineError{kAreaFilterFailed};
         };
-        EXPECT_EQ(filterWith(&run.job, FilterValues{}, pipeline, 1), OV_RESULT_GUARD_OVERWRITTEN);
+        EXPECT_EQ(filterWith(&run.job, OvFilterValues{}, pipeline, 1), OV_RESULT_GUARD_OVERWRITTEN);
         EXPECT_TRUE(run.callbacks.freed.empty());
         ASSERT_EQ(run.callbacks.given.size(), 1u);
         delete[] run.callbacks.given[0].first;  // the caller's block, kept by the engine
@@ -404,16 +404,16 @@ TEST(TiledFilter, FailuresBecomeResultsAndReleaseEverything)
         int32_t result;
     } const cases[] = {
         {"code 109 in plane 2 of a parallel loop",
-         [](const PlaneSet&, const FilterValues&) {
-             parallelForPlanes([](int plane) {
+         [](const PlaneSet&, const OvFilterValues&) {
+             parallelFor(kPlaneCount, [](int plane) {
                  if (plane == 2)
                      throw EngineError{kAreaFilterFailed};
              });
          },
          OV_RESULT_AREA_FILTER_FAILED},
         {"codes 108 and 109 in planes 1 and 2: the lower plane's",
-         [](const PlaneSet&, const FilterValues&) {
-             parallelForPlanes([](int plane) {
+         [](const PlaneSet&, const OvFilterValues&) {
+             parallelFor(kPlaneCount, [](int plane) {
                  if (plane == 2)
                      throw EngineError{kAreaFilterFailed};
                  if (plane == 1)
@@ -421,13 +421,13 @@ TEST(TiledFilter, FailuresBecomeResultsAndReleaseEverything)
              });
          },
          OV_RESULT_NO_WORK_BUFFER},
-        {"out of memory", [](const PlaneSet&, const FilterValues&) { throw std::bad_alloc(); }, OV_RESULT_FAILURE},
-        {"anything else", [](const PlaneSet&, const FilterValues&) { throw 42; }, OV_RESULT_FAILURE},
+        {"out of memory", [](const PlaneSet&, const OvFilterValues&) { throw std::bad_alloc(); }, OV_RESULT_FAILURE},
+        {"anything else", [](const PlaneSet&, const OvFilterValues&) { throw 42; }, OV_RESULT_FAILURE},
     };
     for (const Case& c : cases)
         for (int32_t slots : {1, 4}) {
             CallbackJob run(PS_RGB8, 5000, 300);
-            EXPECT_EQ(filterWith(&run.job, FilterValues{}, c.pipeline, slots), c.result) << c.what;
+            EXPECT_EQ(filterWith(&run.job, OvFilterValues{}, c.pipeline, slots), c.result) << c.what;
             ASSERT_EQ(run.callbacks.given.size(), 1u);
             EXPECT_EQ(run.callbacks.freed, std::vector<void*>{run.callbacks.given[0].first}) << c.what;
         }
@@ -440,12 +440,12 @@ TEST(TiledFilter, AFailureOnALaterTileKeepsTheTilesBeforeIt)
     for (int32_t slots : {1, 4}) {
         CallbackJob run(PS_RGB8, 5000, 300);
         std::atomic<int> seen{0};
-        const TilePipeline third = [&](const PlaneSet& planes, const FilterValues&) {
+        const TilePipeline third = [&](const PlaneSet& planes, const OvFilterValues&) {
             ++seen;
             if (planes[0]->row(0)[0] == (1490 % 256 + 0.49f) / 256)
                 throw EngineError{kAreaFilterFailed};
         };
-        EXPECT_EQ(filterWith(&run.job, FilterValues{}, third, slots), OV_RESULT_AREA_FILTER_FAILED);
+        EXPECT_EQ(filterWith(&run.job, OvFilterValues{}, third, slots), OV_RESULT_AREA_FILTER_FAILED);
         EXPECT_TRUE(rowsUntouched(run.dst, 0, run.dst.height));
         EXPECT_EQ(run.callbacks.freed.size(), 1u);
     }
@@ -455,7 +455,7 @@ TEST(TiledFilter, PixelTypesOtherThanOneAndThreeGiveMinus1AfterTheStripCameAndWe
 {
     CallbackJob run(PS_RGB8, 40, 30);
     run.job.type = PS_XRGB8;
-    EXPECT_EQ(filterWith(&run.job, FilterValues{}, kIdentity, 4), OV_RESULT_NO_TILE);
+    EXPECT_EQ(filterWith(&run.job, OvFilterValues{}, kIdentity, 4), OV_RESULT_NO_TILE);
     EXPECT_EQ(run.callbacks.given.size(), 1u);
     EXPECT_EQ(run.callbacks.freed.size(), 1u);
     EXPECT_EQ(run.callbacks.progressCalls, 0);
@@ -467,7 +467,7 @@ TEST(TiledFilter, AnUnusableJobGivesMinus3AndCallsNothing)
     const auto unusable = [](auto change) {
         CallbackJob run(PS_RGB8, 40, 30);
         change(run.job);
-        const int32_t result = filterWith(&run.job, FilterValues{}, kIdentity, 1);
+        const int32_t result = filterWith(&run.job, OvFilterValues{}, kIdentity, 1);
         EXPECT_TRUE(run.callbacks.given.empty());
         EXPECT_EQ(run.callbacks.progressCalls, 0);
         return result;
@@ -479,7 +479,7 @@ TEST(TiledFilter, AnUnusableJobGivesMinus3AndCallsNothing)
     EXPECT_EQ(unusable([](PSFilterJob& j) { j.src = nullptr; }), OV_RESULT_BAD_JOB);
     EXPECT_EQ(unusable([](PSFilterJob& j) { j.srcRowBytes = 0; }), OV_RESULT_BAD_JOB);
     EXPECT_EQ(unusable([](PSFilterJob& j) { j.dstRowBytes = 0; }), OV_RESULT_BAD_JOB);
-    EXPECT_EQ(filterWith(nullptr, FilterValues{}, kIdentity, 1), OV_RESULT_BAD_JOB);
+    EXPECT_EQ(filterWith(nullptr, OvFilterValues{}, kIdentity, 1), OV_RESULT_BAD_JOB);
 }
 
 TEST(TiledFilter, SourceAndDestinationThatShareBytesGiveMinus3)
@@ -488,16 +488,16 @@ TEST(TiledFilter, SourceAndDestinationThatShareBytesGiveMinus3)
     HostImage image = positionImage(PS_RGB16, 50, 40);
     const HostImage before = image;
     PSFilterJob job = jobFor(image, image);
-    EXPECT_EQ(filterWith(&job, FilterValues{}, kIdentity, 1), OV_RESULT_BAD_JOB);
+    EXPECT_EQ(filterWith(&job, OvFilterValues{}, kIdentity, 1), OV_RESULT_BAD_JOB);
     job.dst = image.data() + static_cast<size_t>(39) * image.rowBytes + 50 * 6 - 2;
-    EXPECT_EQ(filterWith(&job, FilterValues{}, kIdentity, 1), OV_RESULT_BAD_JOB);
+    EXPECT_EQ(filterWith(&job, OvFilterValues{}, kIdentity, 1), OV_RESULT_BAD_JOB);
     EXPECT_EQ(image.bytes, before.bytes);
     // Right behind it is fine.
     std::vector<uint8_t> both(image.bytes.size() * 2);
     std::memcpy(both.data(), image.bytes.data(), image.bytes.size());
     job.src = both.data();
     job.dst = both.data() + static_cast<size_t>(39) * image.rowBytes + 50 * 6;
-    EXPECT_EQ(filterWith(&job, FilterValues{}, kIdentity, 1), OV_RESULT_DONE);
+    EXPECT_EQ(filterWith(&job, OvFilterValues{}, kIdentity, 1), OV_RESULT_DONE);
 }
 
 // ---- Re-entrance ----
@@ -514,7 +514,7 @@ int32_t nestedProgress(int32_t, int32_t, void* user)
     auto* nested = static_cast<Nested*>(user);
     if (nested->calls++ == 1) {
         PSFilterJob job = jobFor(nested->src, nested->dst);
-        nested->result = filterWith(&job, FilterValues{}, kTileMean, 3);
+        nested->result = filterWith(&job, OvFilterValues{}, kTileMean, 3);
     }
     return 1;
 }
@@ -527,17 +527,17 @@ TEST(TiledFilter, ACallFromInsideTheProgressCallbackWorks)
     Nested nested;
     job.progress = nestedProgress;
     job.user = &nested;
-    ASSERT_EQ(filterWith(&job, FilterValues{}, kTileMean, 3), OV_RESULT_DONE);
+    ASSERT_EQ(filterWith(&job, OvFilterValues{}, kTileMean, 3), OV_RESULT_DONE);
     EXPECT_EQ(nested.result, OV_RESULT_DONE);
 
     HostImage alone = untouchedLike(nested.src);
     PSFilterJob aloneJob = jobFor(nested.src, alone);
-    ASSERT_EQ(filterWith(&aloneJob, FilterValues{}, kTileMean, 1), OV_RESULT_DONE);
+    ASSERT_EQ(filterWith(&aloneJob, OvFilterValues{}, kTileMean, 1), OV_RESULT_DONE);
     EXPECT_TRUE(nested.dst.samePixels(alone));
 
     HostImage plain = untouchedLike(src);
     PSFilterJob plainJob = jobFor(src, plain);
-    ASSERT_EQ(filterWith(&plainJob, FilterValues{}, kTileMean, 1), OV_RESULT_DONE);
+    ASSERT_EQ(filterWith(&plainJob, OvFilterValues{}, kTileMean, 1), OV_RESULT_DONE);
     EXPECT_TRUE(dst.samePixels(plain));
 }
 

@@ -1,18 +1,16 @@
-#include "ovbridge/RegEntry.h"
+#include "ovbridge/CRegEntry.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
-#include "ovbridge/Registry.h"
+#include "ovbridge/RegTypes.h"
 
 namespace {
 constexpr std::size_t kMaxNameLength = 2047;
 }
 
-CRegEntry::CRegEntry(CRegistry* owner, std::string_view valueName)
-    : valueName_(valueName.substr(0, kMaxNameLength)), owner_(owner)
-{}
+CRegEntry::CRegEntry(std::string_view valueName) : valueName_(valueName.substr(0, kMaxNameLength)) {}
 
 CRegEntry::~CRegEntry() = default;
 
@@ -23,23 +21,6 @@ char* CRegEntry::textBuffer()
     return textBuffer_.get();
 }
 
-bool CRegEntry::keyReachable(std::uint32_t access)
-{
-    if (owner_->flags_ & CRegistry::kKeepClosed)
-        return owner_->EnsureOpen(access);
-    return owner_->isOpen();
-}
-
-void CRegEntry::writeBack(std::uint32_t type, std::span<const std::uint8_t> data)
-{
-    if ((owner_->flags_ & CRegistry::kLoading) || valueName_.empty() || !keyReachable(KEY_SET_VALUE))
-        return;
-    // A failed write is ignored: the cache keeps the new value.
-    owner_->keyHandle_->setValue(ov::RegValue{valueName_, type, {data.begin(), data.end()}});
-    if (owner_->flags_ & CRegistry::kKeepClosed)
-        owner_->closeKey();
-}
-
 void CRegEntry::SetString(const char* text)
 {
     const std::string_view full = text ? text : "";
@@ -48,17 +29,12 @@ void CRegEntry::SetString(const char* text)
     const std::size_t n = std::min(full.size(), kTextCapacity - 1);
     std::memcpy(buffer, full.data(), n);
     buffer[n] = 0;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(full.data());
-    writeBack(REG_SZ, std::span(bytes, full.size() + 1));
 }
 
 void CRegEntry::SetDword(std::uint32_t value)
 {
     valueType_ = REG_DWORD;
     dwordValue_ = value;
-    const std::uint8_t bytes[4] = {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
-                                   std::uint8_t(value >> 24)};
-    writeBack(REG_DWORD, bytes);
 }
 
 void CRegEntry::SetBinary(const std::uint8_t* bytes, std::size_t count)
@@ -66,9 +42,7 @@ void CRegEntry::SetBinary(const std::uint8_t* bytes, std::size_t count)
     if (count == 0 || !bytes)
         return;
     valueType_ = REG_BINARY;
-    // The new bytes are stored before the write-back, which writes exactly them.
     binaryValue_.assign(bytes, bytes + count);
-    writeBack(REG_BINARY, binaryValue_);
 }
 
 void CRegEntry::SetMultiString(const char* block, std::size_t count)
@@ -87,21 +61,10 @@ void CRegEntry::SetMultiString(const char* block, std::size_t count)
             units.remove_prefix(nul + 1);
         }
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(block);
-    writeBack(REG_MULTI_SZ, std::span(bytes, block ? count : 0));
-}
-
-void CRegEntry::refreshBeforeRead()
-{
-    if (!(owner_->flags_ & CRegistry::kRefreshOnRead) || (owner_->flags_ & CRegistry::kLoading) || valueName_.empty() ||
-        !keyReachable(KEY_QUERY_VALUE))
-        return;
-    owner_->Refresh();
 }
 
 const char* CRegEntry::GetText()
 {
-    refreshBeforeRead();
     char* buffer = textBuffer();
     switch (valueType_) {
     case REG_BINARY: {
@@ -131,7 +94,6 @@ const char* CRegEntry::GetText()
 
 char* CRegEntry::GetMultiString(char* buffer, std::size_t capacity)
 {
-    refreshBeforeRead();
     if (valueType_ == REG_MULTI_SZ)
         writeMultiString(buffer, capacity);
     else if (buffer && capacity > 0)

@@ -1,4 +1,4 @@
-#include "ovbridge/Registry.h"
+#include "ovbridge/CRegistry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +12,11 @@ constexpr std::size_t kValueDataCapacity = 2048;
 
 CRegistry::CRegistry(int flags) : CRegistry(flags, ov::systemRegistryStore()) {}
 
-CRegistry::CRegistry(int flags, std::shared_ptr<ov::RegStore> store) : flags_(flags), store_(std::move(store)) {}
+CRegistry::CRegistry(int, std::shared_ptr<ov::RegStore> store) : store_(std::move(store)) {}
 
 CRegistry::~CRegistry() = default;
 
-bool CRegistry::Open(const char* subKey, RegRootKey root, std::uint32_t access, bool reopen)
+bool CRegistry::Open(const char* subKey, RegRootKey root, std::uint32_t, bool reopen)
 {
     const std::string path = subKey ? subKey : "";
     if (!reopen) {
@@ -28,43 +28,19 @@ bool CRegistry::Open(const char* subKey, RegRootKey root, std::uint32_t access, 
         }
         rootKey_ = root;
     }
-    closeKey();
-
-    std::uint32_t rights = access;
-    if ((flags_ & kKeepClosed) && !reopen)
-        rights = KEY_QUERY_VALUE | KEY_CREATE_SUB_KEY;
-    else if (flags_ & kCreateKey)
-        rights |= KEY_CREATE_SUB_KEY;
-
-    keyHandle_ = ov::RegKey::open(store_, root, path, (flags_ & kCreateKey) != 0, (rights & KEY_SET_VALUE) != 0);
+    keyHandle_ = ov::RegKey::open(store_, root, path, false, false);
     if (!keyHandle_)
         return false;
     return reopen ? true : Refresh();
 }
 
-bool CRegistry::EnsureOpen(std::uint32_t access)
-{
-    if (!keyHandle_ && (flags_ & kKeepClosed)) {
-        if (!subKeyName_)
-            return false;
-        const std::string path = *subKeyName_;
-        return Open(path.c_str(), rootKey_, access, true);
-    }
-    return true;
-}
-
 bool CRegistry::Refresh()
 {
-    if ((flags_ & kKeepClosed) && !EnsureOpen(KEY_QUERY_VALUE))
-        return false;
     if (!keyHandle_)
         return false;
     const std::optional<std::size_t> count = keyHandle_->valueCount();
     if (!count)
         return false;
-
-    const int saved = flags_;
-    flags_ = (flags_ & ~kKeepClosed) | kLoading;
     for (std::size_t i = 0; i < *count; ++i) {
         ov::RegValue v;
         if (!keyHandle_->enumValue(i, kValueNameCapacity, kValueDataCapacity, v))
@@ -92,9 +68,6 @@ bool CRegistry::Refresh()
             break;
         }
     }
-    flags_ = saved;
-    if (flags_ & kKeepClosed)
-        closeKey();
     return true;
 }
 
@@ -104,6 +77,6 @@ CRegEntry& CRegistry::operator[](const char* valueName)
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
         if (ov::equalsIgnoreCase((*it)->name(), name))
             return **it;
-    entries_.push_back(std::make_unique<CRegEntry>(this, name));
+    entries_.push_back(std::make_unique<CRegEntry>(name));
     return *entries_.back();
 }

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Refreshes the editor's Japanese translation source, editor/translations/ovbrevinor_ja.ts, from
+# the tr() texts in editor/: new texts come in unfinished, texts gone from the sources leave. Then
+# translate every unfinished entry (Qt Linguist, or by hand in the file); the build compiles the
+# file into ":/translations/ovbrevinor_ja.qm", and the editor's tests fail while an entry is left
+# untranslated.
+# Texts that stay English in every locale ("processing...", "Downloading updates",
+# "Error Code: %1") are written outside tr() and so never appear here.
+# Needs Qt 6's lupdate (Debian package qt6-l10n-tools, installed by scripts/install-deps.sh).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bins=$(qtpaths6 --query QT_HOST_BINS 2>/dev/null || echo /usr/lib/qt6/bin)
+lupdate=${LUPDATE:-$bins/lupdate}
+"$lupdate" -no-obsolete -locations none -no-ui-lines -target-language ja_JP \
+  "$root/editor" -ts "$root/editor/translations/ovbrevinor_ja.ts"
