@@ -1,54 +1,65 @@
 // The user's guide's tables against the program: the slider table (group, control, range and
-// default of every slider, in the panel's order) and the edge types, in both languages, so that
-// the guide and the parameter panel cannot drift apart.
+// default of every slider, in the panel's order) and the edge types, in both languages, read from
+// the panel's own tables (and, for the Japanese guide, named as the translation names them), so
+// that the guide and the parameter panel cannot drift apart.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
 #include <array>
+#include <limits>
 
 #include "GuideMarkdown.h"
+#include "window/ParamSliders.h"
 
 namespace {
 
-struct SliderRow {
-    const char* group;
-    const char* label;
-    double minimum;
-    double maximum;
-    double defaultValue;
+// The headers of the panel's three groups, in the order of ParamGroup.
+constexpr std::array<const char*, 3> kGroupHeaders{{"&Brevinor", "&Adjust", "&Edges"}};
+
+// The main window's texts in a language: the English source itself, or its translation in the
+// editor's translation file. A header's mnemonic ("&Brevinor", "ブレビナー(&B)") is left out, as
+// the guide names the group.
+class WindowTexts {
+public:
+    explicit WindowTexts(const QString& language)
+    {
+        if (language == "en")
+            return;
+        QFile file(
+            QDir(qEnvironmentVariable("OV_SOURCE_DIR")).filePath("editor/translations/ovbrevinor_" + language + ".ts"));
+        loaded_ = file.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(&file);
+        QString context, source;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation") && context == "MyMainWindow") {
+                const QString translation = xml.readElementText();
+                if (!translation.isEmpty())
+                    translations_.insert(source, translation);
+            }
+        }
+    }
+    bool usable(const QString& language) const { return language == "en" || loaded_; }
+    QString text(const char* source) const
+    {
+        static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&"));
+        return translations_.value(source, source).remove(mnemonic);
+    }
+
+private:
+    bool loaded_ = false;
+    QHash<QString, QString> translations_;
 };
-
-// The parameter panel's sliders in the order they stand in the panel. This copy stands in for
-// the panel's own table until the main window joins the build; the test then reads that table.
-constexpr std::array<SliderRow, 16> kPanelSliders{{
-    {"Brevinor", "Brevinor Size", 0, 1, 0},
-    {"Brevinor", "Feature Boost", 0, 10, 0},
-    {"Brevinor", "Details Strength", 0, 2, 0},
-    {"Brevinor", "Details Boost", 0.2, 5, 1},
-    {"Brevinor", "Details Size", 0, 1, 0.2},
-    {"Brevinor", "Remove Small", 0, 0.5, 0},
-    {"Brevinor", "Remove Weak", 0, 1, 0.1},
-    {"Adjust", "Brightness", -1, 1, 0},
-    {"Adjust", "Contrast", 0, 4, 1},
-    {"Adjust", "Saturation", 0, 4, 1},
-    {"Adjust", "Saturation Boost", 0.2, 5, 1},
-    {"Edges", "Edge Strength", 0, 5, 0},
-    {"Edges", "Brevinor Edge", 0, 1, 0.3},
-    {"Edges", "Reduce Weak", 0, 100, 10},
-    {"Edges", "Reduce Small", 0, 1, 0.2},
-    {"Edges", "Fatten Edge", 0, 10, 0},
-}};
-
-// The entries of the panel's edge type box, in their order (the index is the edge type).
-constexpr std::array<const char*, 8> kPanelEdgeTypes{{
-    "Color Edge - Normal",
-    "Color Edge - Fine",
-    "Color Line - Normal",
-    "Color Line - Fine",
-    "Mono Edge - Normal",
-    "Mono Edge - Fine",
-    "Mono Line - Normal",
-    "Mono Line - Fine",
-}};
 
 struct Language {
     const char* code;
@@ -61,6 +72,7 @@ void PrintTo(const Language& language, std::ostream* out) { *out << language.cod
 class GuideTables : public testing::TestWithParam<Language> {
 protected:
     QString text() const { return guideText(GetParam().code); }
+    WindowTexts names{GetParam().code};
 };
 
 // A number as the guide writes it; NaN for anything else, which never compares equal.
@@ -75,14 +87,15 @@ TEST_P(GuideTables, SliderTableListsEveryPanelSliderWithItsRangeAndDefault)
 {
     const GuideTable table = tableWithHeader(text(), GetParam().sliderHeader);
     ASSERT_FALSE(table.empty()) << "no slider table in " << guideSourcePath(GetParam().code).toStdString();
-    ASSERT_EQ(table.size(), kPanelSliders.size() + 1) << "one row per slider below the header";
-    for (size_t i = 0; i < kPanelSliders.size(); ++i) {
-        const SliderRow& slider = kPanelSliders[i];
+    ASSERT_TRUE(names.usable(GetParam().code)) << "no translation file";
+    ASSERT_EQ(table.size(), kParamSliders.size() + 1) << "one row per slider below the header";
+    for (size_t i = 0; i < kParamSliders.size(); ++i) {
+        const ParamSliderSpec& slider = kParamSliders[i];
         const QStringList& row = table[i + 1];
         SCOPED_TRACE(slider.label);
         ASSERT_GE(row.size(), 6);
-        EXPECT_EQ(row[0].toStdString(), slider.group);
-        EXPECT_EQ(row[1].toStdString(), slider.label);
+        EXPECT_EQ(row[0].toStdString(), names.text(kGroupHeaders[size_t(slider.group)]).toStdString());
+        EXPECT_EQ(row[1].toStdString(), names.text(slider.label).toStdString());
         EXPECT_EQ(number(row[2]), slider.minimum) << row[2].toStdString();
         EXPECT_EQ(number(row[3]), slider.maximum) << row[3].toStdString();
         EXPECT_EQ(number(row[4]), slider.defaultValue) << row[4].toStdString();
@@ -93,9 +106,9 @@ TEST_P(GuideTables, SliderTableListsEveryPanelSliderWithItsRangeAndDefault)
 TEST_P(GuideTables, EdgeTypeTableListsTheEntriesOfTheEdgeTypeBoxInOrder)
 {
     const GuideTable table = tableWithHeader(text(), GetParam().edgeTypeHeader);
-    ASSERT_EQ(table.size(), kPanelEdgeTypes.size() + 1);
-    for (size_t i = 0; i < kPanelEdgeTypes.size(); ++i) {
-        EXPECT_EQ(table[i + 1].value(0).toStdString(), kPanelEdgeTypes[i]) << "edge type " << i;
+    ASSERT_EQ(table.size(), kEdgeTypes.size() + 1);
+    for (size_t i = 0; i < kEdgeTypes.size(); ++i) {
+        EXPECT_EQ(table[i + 1].value(0).toStdString(), names.text(kEdgeTypes[i]).toStdString()) << "edge type " << i;
         EXPECT_FALSE(table[i + 1].value(1).isEmpty());
     }
 }

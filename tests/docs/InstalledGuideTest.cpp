@@ -119,19 +119,21 @@ TEST_P(InstalledGuide, EveryPageRendersWithoutErrorAndShowsSomething)
     const int pages = pageCount();
     ASSERT_GT(pages, 0);
     QTemporaryDir out;
-    const Tool render = run("pdftoppm", {"-r", "20", "-png", pdf(), out.filePath("page")});
+    const Tool render = run("pdftoppm", {"-r", "30", "-png", pdf(), out.filePath("page")});
     ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();
     EXPECT_TRUE(render.err.isEmpty()) << render.err.toStdString();
     const QFileInfoList images = QDir(out.path()).entryInfoList({"page*.png"}, QDir::Files, QDir::Name);
     ASSERT_EQ(images.size(), pages);
+    // Ink above the footer (the bottom eighth of the page, which every page has): a page of the
+    // guide holds at least a line of text or a picture.
     for (const QFileInfo& image : images) {
         const QImage page(image.filePath());
         ASSERT_FALSE(page.isNull()) << image.fileName().toStdString();
         int inked = 0;
-        for (int y = 0; y < page.height(); ++y)
+        for (int y = 0; y < page.height() * 7 / 8; ++y)
             for (int x = 0; x < page.width(); ++x)
                 inked += qGray(page.pixel(x, y)) < 128;
-        EXPECT_GT(inked, 50) << image.fileName().toStdString() << " is blank";
+        EXPECT_GT(inked, 10) << image.fileName().toStdString() << " is blank";
     }
 }
 
