@@ -319,6 +319,34 @@ void styleHeadings(QTextDocument& doc)
     }
 }
 
+// A heading whose text follows on the next page starts that page, so no heading stands alone at
+// the foot of a page. Each moved heading moves what follows it; the pass repeats until nothing
+// moves.
+void keepHeadingsWithText(QTextDocument& doc)
+{
+    const double pageHeight = doc.pageSize().height();
+    auto pageOf = [&](const QTextBlock& block) {
+        return int(doc.documentLayout()->blockBoundingRect(block).top() / pageHeight);
+    };
+    for (int pass = 0; pass < 20; ++pass) {
+        bool moved = false;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            QTextBlockFormat format = block.blockFormat();
+            if (format.headingLevel() < 2 || !block.next().isValid() ||
+                format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            if (pageOf(block.next()) > pageOf(block)) {
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                QTextCursor(block).setBlockFormat(format);
+                moved = true;
+                break;
+            }
+        }
+        if (!moved)
+            return;
+    }
+}
+
 QString firstHeading(const QTextDocument& doc)
 {
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
@@ -361,6 +389,8 @@ int main(int argc, char** argv)
     styleTables(doc, area.device.width() * area.deviceToCss);
     styleHeadings(doc);
     doc.setPageSize(page);
+    keepHeadingsWithText(doc);
+    doc.markContentsDirty(0, doc.characterCount());
 
     const QString title = options.title.isEmpty() ? firstHeading(doc) : options.title;
     writer.setTitle(title);
