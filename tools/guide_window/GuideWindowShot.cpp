@@ -20,10 +20,12 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -270,6 +272,17 @@ int main(int argc, char** argv)
 
     QTemporaryDir installFolder;
     prepareInstallFolder(installFolder, parser.value(presetsOption));
+
+    // A box the window shows would wait for a click that never comes and stop the build: end
+    // the run instead, saying what the box said.
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            const auto* message = qobject_cast<QMessageBox*>(box);
+            fail("the window showed a box: " + (message ? message->text() : box->windowTitle()));
+        }
+    });
+    boxWatch.start(200);
 
     ScopedTrace trace;
     ScopedImProc binding(std::make_unique<OvImProc>(parser.value(engineOption)));
