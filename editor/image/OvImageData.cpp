@@ -35,7 +35,7 @@ void OvImageData::init(int width, int height, uchar* displayBits, int displayByt
 {
     resultImage_.reset();
     srcImage_ = std::make_unique<QImage>(displayBits, width, height, displayBytesPerLine, QImage::Format_ARGB32);
-    viewImage_ = std::make_unique<QImage>(width, height, QImage::Format_ARGB32);
+    viewImage_ = std::make_shared<QImage>(width, height, QImage::Format_ARGB32);
     if (srcImage_->isNull() || viewImage_->isNull())
         throw std::bad_alloc();
     hostRows_ = hostRows;

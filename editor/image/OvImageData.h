@@ -16,7 +16,8 @@
 //   image view smallMouseMovement    -> setNeedsUpd
 //   updateView(rect)                 -> image view updateView
 //   historyStatusChange(int)         -> window setEnableUndoReDo
-// and deletes the views and the presets panel, which paint viewImage, before the image data.
+// and keeps the view image alive (sharedViewImage) until the views and the presets panel that
+// paint it are gone.
 #pragma once
 
 #include <QImage>
@@ -78,8 +79,10 @@ public:
 
     OvWindowApi* window() const { return window_; }
     QImage* srcImage() const { return srcImage_.get(); }
-    // Owned here; the views and the presets panel that paint it must go first.
     QImage* viewImage() const { return viewImage_.get(); }
+    // The view image, for an owner that must keep it alive after the image data is gone (the
+    // window, whose views and presets panel paint it and are deleted after the image data).
+    std::shared_ptr<QImage> sharedViewImage() const { return viewImage_; }
     const QImage* resultImage() const { return resultImage_.get(); }
     int pixelType() const { return pixelType_; }
     QRect imageRect() const { return QRect(0, 0, width_, height_); }
@@ -137,7 +140,7 @@ private:
     int height_ = 0;
     QRect roi_;
     ViewMode viewMode_ = ViewMode::Preview;
-    std::unique_ptr<QImage> viewImage_;
+    std::shared_ptr<QImage> viewImage_;
     std::unique_ptr<QImage> resultImage_;
     bool needsUpdate_ = true;
     bool busy_ = false;

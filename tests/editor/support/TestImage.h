@@ -24,6 +24,10 @@ public:
     // The display pixel that main makes of pixel (x, y).
     QRgb displayPixel(int x, int y) const { return display.pixel(x, y); }
 
+    // The display copy's pixels and row stride, as main hands them to the window.
+    uchar* displayBits() { return display.bits(); }
+    int displayRowBytes() const { return int(display.bytesPerLine()); }
+
     // An image data over this image, initialised as the window does.
     std::unique_ptr<MyImageData> imageData(OvWindowApi& window);
 

@@ -1,0 +1,556 @@
+#include "window/MyMainWindow.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+#include "core/InstallFolder.h"
+#include "core/SystemLocale.h"
+#include "core/Trace.h"
+#include "image/MyImageData.h"
+#include "presets/OvPresets.h"
+#include "update/OvUpdateManager.h"
+#include "window/ImageView.h"
+#include "window/NavView.h"
+#include "window/OvHeaderButton.h"
+#include "window/OvImage.h"
+#include "window/OvSlider.h"
+
+namespace {
+
+// Marker texts of the trace lines around the wiring.
+constexpr char kConnectionsBegin[] = "Setup Connections begin";
+constexpr char kConnectionsEnd[] = "Setup Connections end";
+
+// Every widget of the window gets an object name, so that it can be found by name.
+template <typename W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QFont pointFont(const QFont& base, int points)
+{
+    QFont font = base;
+    font.setPointSize(points);
+    return font;
+}
+
+}  // namespace
+
+MyMainWindow::MyMainWindow(int width, int height, uchar* displayBits, int displayBytesPerLine, uchar* hostRows,
+                           int hostRowBytes, int pixelType, piParam* params)
+    : QDialog(nullptr)
+{
+    traceAddr("OQ-MainWindow::MainWindow()", kBegin);
+
+    auto data = std::make_unique<MyImageData>(this);
+    data->init(width, height, displayBits, displayBytesPerLine, hostRows, hostRowBytes, pixelType);
+    imageData = data.release();
+    viewImage_ = imageData->sharedViewImage();
+    hostRows_ = hostRows;
+    hostRowBytes_ = hostRowBytes;
+    hostPixelType_ = pixelType;
+
+    resizeTimer_ = named(new QTimer(this), "resizeTimer");
+    resizeTimer_->setSingleShot(true);
+
+    setupUI(imageData->viewImage(), imageData->srcImage());
+    setupOptionsMenu();
+
+    traceAddr("OQ-MainWindow::MainWindow()", kConnectionsBegin);
+    setupConnections();
+    traceAddr("OQ-MainWindow::MainWindow()", kConnectionsEnd);
+
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    setWindowTitle(tr("Orvel Brevinor 3"));
+
+    restoreWindowSettings();
+
+    undoButton_->setEnabled(false);
+    redoButton_->setEnabled(false);
+    toolMode_ = 4;
+    previewImage_->toolMode = 4;
+    previewImage_->setCursor(Qt::OpenHandCursor);
+    viewMode_ = 1;
+
+    initParams(*params);
+
+    previewImage_->setZoom(0);
+    handleResizeTimerEvent();
+
+    presets->mainWindow = this;
+    presets->imageData = imageData;
+    loadPresetFolder();
+
+    if (!isJapaneseLocale())
+        updateManager = new OvUpdateManager(this);
+
+    traceAddr("OQ-MainWindow::mainWindow()  - end", this);
+}
+
+MyMainWindow::~MyMainWindow()
+{
+    // The children outlive this part of the window: none of their signals may reach it any more.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+
+    delete imageData;
+    imageData = nullptr;
+    delete resizeTimer_;
+    resizeTimer_ = nullptr;
+    // May run slots (aborted replies); the views and the view image are still there.
+    delete updateManager;
+    updateManager = nullptr;
+    delete imageView_;
+    imageView_ = nullptr;
+    previewImage_ = nullptr;
+    delete navView_;
+    navView_ = nullptr;
+    delete presets;
+    presets = nullptr;
+    // Nothing paints the view image any more.
+    viewImage_.reset();
+}
+
+void MyMainWindow::setupUI(QImage* viewImage, QImage* srcImage)
+{
+    traceAddr("OQ-MainWindow::setupUI()", kBegin);
+
+    imageView_ = new ImageView(viewImage, this);
+    imageView_->setWhatsThis(tr("The Preview area displays the original and processed preview of the image. The view "
+                                "tabs offer multiple ways to view your image in the Preview area."));
+    previewImage_ = imageView_->previewImage();
+
+    navView_ = new NavView(srcImage, this);
+    navView_->installEventFilter(this);
+    navView_->setToolTip(tr("Preview Navigator"));
+    navView_->setWhatsThis(tr("The Preview Navigator displays the region of the preview currently being focused on, "
+                              "and it is used to pan the preview image by moving the red navigation rectangle."));
+
+    presets = named(new OvPresets(viewImage, this), "presets");
+    presets->setWhatsThis(tr("The Presets displays a list of pre-defined parameter settings that can be easily "
+                             "recalled and applied."));
+    presets->setBackgroundRole(QPalette::Window);
+
+    QWidget* bottom = setupBottomBar();
+    setupHistoryBox();
+    setupZoomRow();
+    QWidget* centre = setupCentrePanel();
+    QWidget* left = setupLeftPanel();
+    setupParamPanel();
+    QWidget* right = setupRightPanel();
+
+    splitter_ = named(new QSplitter(Qt::Horizontal, this), "splitter");
+    splitter_->addWidget(left);
+    splitter_->addWidget(centre);
+    splitter_->addWidget(right);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setStretchFactor(2, 0);
+
+    leftPanelButton_ = named(new QToolButton(this), "leftPanelButton");
+    leftPanelButton_->setArrowType(Qt::LeftArrow);
+    leftPanelButton_->setMaximumWidth(12);
+    leftPanelButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    rightPanelButton_ = named(new QToolButton(this), "rightPanelButton");
+    rightPanelButton_->setArrowType(Qt::RightArrow);
+    rightPanelButton_->setMaximumWidth(12);
+    rightPanelButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+    auto* panels = new QHBoxLayout;
+    panels->setSpacing(2);
+    panels->addWidget(leftPanelButton_);
+    panels->addWidget(splitter_);
+    panels->addWidget(rightPanelButton_);
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(2);
+    window->addLayout(panels);
+    window->addWidget(bottom);
+
+    traceAddr("OQ-MainWindow::setupUI()", kEnd);
+}
+
+QWidget* MyMainWindow::setupBottomBar()
+{
+    okButton_ = named(new QPushButton(tr("OK"), this), "okButton");
+    okButton_->installEventFilter(this);
+    okButton_->setFixedSize(92, 27);
+    okButton_->setIcon(QIcon(":/resources/ok.png"));
+    okButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    okButton_->setToolTip(tr("(Ctrl-Enter) Close Orvel plug-in and apply the result."));
+    okButton_->setShortcut(QKeySequence("Ctrl+Return"));
+
+    cancelButton_ = named(new QPushButton(tr("Cancel"), this), "cancelButton");
+    cancelButton_->installEventFilter(this);
+    cancelButton_->setFixedSize(92, 27);
+    cancelButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    cancelButton_->setToolTip(tr("(Esc) Cancel Orvel plug-in and do not save changes."));
+    cancelButton_->setShortcut(QKeySequence("Esc"));
+    cancelButton_->setIcon(QIcon(":/resources/cancel.png"));
+
+    menuButton_ = named(new QToolButton(this), "menuButton");
+    menuButton_->setText(tr("Menu..."));
+    menuButton_->installEventFilter(this);
+    menuButton_->setFixedSize(92, 25);
+    menuButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    menuButton_->setToolTip(tr("More options"));
+    menuButton_->setShortcut(QKeySequence("O"));
+    menuButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    menuButton_->setIcon(QIcon(":/resources/menu.png"));
+    optionsMenu_ = named(new QMenu(this), "optionsMenu");
+    menuButton_->setMenu(optionsMenu_);
+    menuButton_->setPopupMode(QToolButton::InstantPopup);
+
+    logoLabel_ = named(new QLabel(this), "logoLabel");
+    logoLabel_->setMaximumSize(60, 24);
+    logoLabel_->setPixmap(QPixmap(":/resources/ovlogo.png"));
+
+    progressBar_ = named(new QProgressBar(this), "progressBar");
+    progressBar_->setMinimumWidth(200);
+    progressBar_->hide();
+    progressLabel_ = named(new QLabel(this), "progressLabel");
+    progressLabel_->hide();
+
+    bottomBar_ = named(new QFrame(this), "bottomBar");
+    bottomBar_->setFrameStyle(QFrame::StyledPanel);
+    bottomBar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(bottomBar_);
+    row->setContentsMargins(12, 3, 12, 3);
+    row->addWidget(menuButton_);
+    row->addStretch();
+    row->addWidget(progressBar_);
+    row->addWidget(progressLabel_);
+    row->addStretch();
+    row->addWidget(cancelButton_);
+    row->addWidget(okButton_);
+    return bottomBar_;
+}
+
+void MyMainWindow::setupHistoryBox()
+{
+    historyBox_ = named(new QGroupBox(this), "historyBox");
+    historyBox_->setFixedSize(240, 44);
+    auto* row = new QHBoxLayout(historyBox_);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    struct HistoryButton {
+        QToolButton*& button;
+        const char* name;
+        QString text;
+        const char* icon;
+        QString toolTip;
+        const char* shortcut;  // none when empty
+    };
+    const HistoryButton buttons[] = {
+        {undoButton_, "undoButton", tr("Undo"), ":/resources/undo.png", tr("(Ctrl-Z) Undo"), "Ctrl+Z"},
+        {redoButton_, "redoButton", tr("Redo"), ":/resources/redo.png", tr("(Ctrl-Shift-Z) Redo"), "Ctrl+Shift+Z"},
+        {snapButton_, "snapButton", tr("Snap"), ":/resources/camera.png",
+         tr("(S) Capture a snapshot of the current settings."), ""},
+        {prevSnapButton_, "prevSnapButton", tr("Prev"), ":/resources/camera_undo.png",
+         tr("(Ctrl-Shift-P) Recall previous snapshot."), "Ctrl+Shift+P"},
+        {nextSnapButton_, "nextSnapButton", tr("Next"), ":/resources/camera_redo.png",
+         tr("(Ctrl-Shift-N) Recall next snapshot."), "Ctrl+Shift+N"},
+    };
+    for (const HistoryButton& entry : buttons) {
+        QToolButton* button = named(new QToolButton(this), entry.name);
+        button->installEventFilter(this);
+        button->setText(entry.text);
+        button->setIcon(QIcon(entry.icon));
+        button->setIconSize(QSize(20, 16));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setToolTip(entry.toolTip);
+        if (*entry.shortcut)
+            button->setShortcut(QKeySequence(entry.shortcut));
+        row->addWidget(button);
+        entry.button = button;
+    }
+    prevSnapButton_->setEnabled(false);
+    nextSnapButton_->setEnabled(false);
+}
+
+void MyMainWindow::setupZoomRow()
+{
+    zoomRow_ = named(new QFrame(this), "zoomRow");
+    zoomRow_->setFrameShape(QFrame::NoFrame);
+    zoomRow_->setFixedSize(240, 24);
+    zoomRow_->setWhatsThis(tr("The Zoom tools allow you to zoom in and out of specific areas of your image to allow "
+                              "for more precise selections."));
+    // The row keeps its fixed 240 x 24 (a fixed-size constraint on the layout would shrink it to
+    // the buttons and the label); the label takes the room after the buttons.
+    auto* row = new QHBoxLayout(zoomRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    struct ZoomButton {
+        QPushButton*& button;
+        const char* name;
+        const char* icon;
+        QString toolTip;
+        const char* shortcut;
+    };
+    const ZoomButton buttons[] = {
+        {zoomOutButton_, "zoomOutButton", ":/resources/zoomout.png", tr("(-) Zoom out of the image."), "Ctrl+-"},
+        {zoomInButton_, "zoomInButton", ":/resources/zoomin.png", tr("(+) Zoom into the image."), "Ctrl+="},
+        {zoomFitButton_, "zoomFitButton", ":/resources/zoomfit.png", tr("(Ctrl-0) Fit image to window."), "Ctrl+0"},
+        {zoom100Button_, "zoom100Button", ":/resources/zoom11.png", tr("(Ctrl-Alt-0) Zoom to 100%"), "Ctrl+Alt+0"},
+    };
+    for (const ZoomButton& entry : buttons) {
+        QPushButton* button = named(new QPushButton(this), entry.name);
+        button->installEventFilter(this);
+        button->setFixedSize(24, 24);
+        button->setIcon(QIcon(entry.icon));
+        button->setIconSize(QSize(22, 22));
+        button->setToolTip(entry.toolTip);
+        button->setShortcut(QKeySequence(entry.shortcut));
+        button->setEnabled(false);
+        row->addWidget(button);
+        entry.button = button;
+    }
+    zoomLabel_ = named(new QLabel(this), "zoomLabel");
+    zoomLabel_->setFont(pointFont(zoomLabel_->font(), 9));
+    row->addWidget(zoomLabel_);
+}
+
+QWidget* MyMainWindow::setupCentrePanel()
+{
+    const bool japanese = isJapaneseLocale();
+
+    originalButton = named(new QToolButton(this), "originalButton");
+    originalButton->setText(tr("Original"));
+    originalButton->installEventFilter(this);
+    originalButton->setToolTip(tr("(1) Original image view."));
+    originalButton->setWhatsThis(tr("Displays the original image"));
+    originalButton->setShortcut(QKeySequence("Ctrl+1"));
+    originalButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    originalButton->setIcon(QIcon(":resources/Original.png"));
+    originalButton->setCheckable(true);
+    originalButton->setFixedSize(japanese ? QSize(110, 24) : QSize(72, 24));
+    originalButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    previewButton = named(new QToolButton(this), "previewButton");
+    previewButton->setText(tr("Preview"));
+    previewButton->installEventFilter(this);
+    previewButton->setToolTip(tr("(2) Preview of the processed result."));
+    previewButton->setWhatsThis(tr("Displays the preview of the processed images"));
+    previewButton->setShortcut(QKeySequence("Ctrl+2"));
+    previewButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    previewButton->setIcon(QIcon(":resources/Preview.png"));
+    previewButton->setCheckable(true);
+    previewButton->setFixedSize(japanese ? QSize(92, 24) : QSize(72, 24));
+    previewButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    previewButton->setChecked(true);
+
+    viewButtons_ = named(new QButtonGroup(this), "viewButtons");
+    viewButtons_->setExclusive(true);
+    viewButtons_->addButton(originalButton, 0);
+    viewButtons_->addButton(previewButton, 1);
+
+    auto* logoRow = new QHBoxLayout;
+    logoRow->setContentsMargins(0, 0, 1, 2);
+    logoRow->setAlignment(Qt::AlignRight);
+    logoRow->addWidget(logoLabel_);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(0);
+    top->addWidget(originalButton, 0, Qt::AlignLeft);
+    top->addWidget(previewButton, 0, Qt::AlignLeft);
+    top->addStretch();
+    top->addLayout(logoRow);
+
+    previewFrame_ = named(new QFrame(this), "previewFrame");
+    previewFrame_->setFrameStyle(QFrame::StyledPanel);
+    auto* frameColumn = new QVBoxLayout(previewFrame_);
+    frameColumn->setContentsMargins(0, 0, 0, 0);
+    frameColumn->addWidget(imageView_);
+
+    auto* centre = named(new QFrame(this), "centrePanel");
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(top);
+    column->addWidget(previewFrame_);
+    return centre;
+}
+
+QWidget* MyMainWindow::setupLeftPanel()
+{
+    auto* left = named(new QFrame(this), "leftPanel");
+    left->setFrameStyle(QFrame::StyledPanel);
+    left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    left->setMaximumWidth(264);
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(9, 7, 9, 0);
+    column->addWidget(presets);
+    return left;
+}
+
+QWidget* MyMainWindow::setupRightPanel()
+{
+    paramScrollArea_ = named(new QScrollArea(this), "paramScrollArea");
+    paramScrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paramScrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    paramScrollArea_->setFixedWidth(240);
+    paramScrollArea_->setWhatsThis(tr("Displays the parameter controls that users can use to adjust the various "
+                                      "effects."));
+    paramPanel_ = named(new QWidget, "paramPanel");
+    paramPanel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto* params = new QVBoxLayout(paramPanel_);
+    params->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    params->addWidget(modeBox_);
+    params->addWidget(brevinorHeader_);
+    params->addWidget(brevinorGroup_);
+    params->addWidget(adjustHeader_);
+    params->addWidget(adjustGroup_);
+    params->addWidget(edgesHeader_);
+    params->addWidget(edgesGroup_);
+    params->addStretch();
+    paramScrollArea_->setWidget(paramPanel_);
+
+    const QFont small = pointFont(font(), 9);
+    resetAllButton_ = named(new QPushButton(tr("Reset All"), this), "resetAllButton");
+    resetAllButton_->setFont(small);
+    resetAllButton_->installEventFilter(this);
+    resetAllButton_->setFixedHeight(25);
+    resetAllButton_->setToolTip(tr("(Ctrl-Alt-R) Reset all parameters to their default values."));
+    resetAllButton_->setShortcut(QKeySequence("Ctrl+Alt+R"));
+    resetAllButton_->setIcon(QIcon(":/resources/resetall.png"));
+    luckyButton_ = named(new QPushButton(tr("I Feel Lucky!"), this), "luckyButton");
+    luckyButton_->setFont(small);
+    luckyButton_->installEventFilter(this);
+    luckyButton_->setFixedHeight(25);
+    luckyButton_->setToolTip(tr("Apply randomly generated parameters to the image."));
+    luckyButton_->setIcon(QIcon(":/resources/tumbling_dice.png"));
+    auto* resetRow = new QHBoxLayout;
+    resetRow->setContentsMargins(0, 3, 0, 3);
+    resetRow->addWidget(resetAllButton_);
+    resetRow->addWidget(luckyButton_);
+
+    auto* right = named(new QFrame(this), "rightPanel");
+    right->setFrameStyle(QFrame::StyledPanel);
+    right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    right->setMaximumWidth(262);
+    auto* column = new QVBoxLayout(right);
+    column->setContentsMargins(9, 7, 9, 0);
+    column->setSpacing(1);
+    auto* navigation = new QVBoxLayout;
+    navigation->setSpacing(0);
+    navigation->addWidget(navView_);
+    navigation->addWidget(zoomRow_);
+    column->addLayout(navigation);
+    column->addSpacing(5);
+    column->addWidget(historyBox_);
+    column->addSpacing(7);
+    column->addWidget(paramScrollArea_);
+    column->addLayout(resetRow);
+    return right;
+}
+
+void MyMainWindow::setupOptionsMenu()
+{
+    const auto action = [this](const QString& text, const char* name, void (MyMainWindow::*slot)()) {
+        auto* created = named(new QAction(text, this), name);
+        connect(created, &QAction::triggered, this, slot);
+        return created;
+    };
+    preferencesAction_ = action(tr("Preferences..."), "preferencesAction", &MyMainWindow::doPreferences);
+    if (!isJapaneseLocale())
+        checkUpdateAction_ = action(tr("Check for Update..."), "checkUpdateAction", &MyMainWindow::checkForUpdate);
+    userGuideAction_ = action(tr("Users Guide..."), "userGuideAction", &MyMainWindow::getUserGuide);
+    supportAction_ = action(tr("Tech Support..."), "supportAction", &MyMainWindow::goToSupportUrl);
+    productAction_ = action(tr("Product Info..."), "productAction", &MyMainWindow::goToProductUrl);
+    galleryAction_ = action(tr("Gallery ..."), "galleryAction", &MyMainWindow::goToGalleryUrl);
+    forumAction_ = action(tr("MyOrvel ..."), "forumAction", &MyMainWindow::goToForumUrl);
+    tutorialAction_ = action(tr("Tutorials ..."), "tutorialAction", &MyMainWindow::goToTutorialUrl);
+    aboutAction_ = action(tr("About..."), "aboutAction", &MyMainWindow::doAbout);
+
+    optionsMenu_->addAction(preferencesAction_);
+    if (checkUpdateAction_)
+        optionsMenu_->addAction(checkUpdateAction_);
+    optionsMenu_->addSeparator();
+    optionsMenu_->addAction(named(QWhatsThis::createAction(this), "whatsThisAction"));
+    optionsMenu_->addAction(userGuideAction_);
+    optionsMenu_->addAction(supportAction_);
+    optionsMenu_->addAction(productAction_);
+    optionsMenu_->addAction(galleryAction_);
+    optionsMenu_->addAction(forumAction_);
+    optionsMenu_->addAction(tutorialAction_);
+    optionsMenu_->addAction(aboutAction_);
+}
+
+void MyMainWindow::setupConnections()
+{
+    connect(okButton_, &QPushButton::clicked, this, &MyMainWindow::okClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &MyMainWindow::cancelClicked);
+    connect(viewButtons_, &QButtonGroup::idClicked, this, &MyMainWindow::previewButtonClicked);
+    connect(undoButton_, &QToolButton::clicked, this, &MyMainWindow::undoToolButtonClicked);
+    connect(redoButton_, &QToolButton::clicked, this, &MyMainWindow::redoToolButtonClicked);
+    connect(snapButton_, &QToolButton::clicked, this, &MyMainWindow::captureSnapshot);
+    connect(prevSnapButton_, &QToolButton::clicked, this, &MyMainWindow::gotoPrevSnap);
+    connect(nextSnapButton_, &QToolButton::clicked, this, &MyMainWindow::gotoNextSnap);
+
+    connect(imageView_, &ImageView::requestUpdate, imageData, &MyImageData::requestUpdate);
+    connect(previewImage_, &OvImage::setRoi, imageData, &MyImageData::setRoi);
+    connect(previewImage_, &OvImage::setRoi, navView_, &NavView::setRoi);
+    connect(previewImage_, &OvImage::viewRectChanged, navView_, &NavView::displayImageRect);
+    connect(previewImage_, &OvImage::viewRectChanged, imageData, &MyImageData::setInRectDec);
+    connect(imageData, &MyImageData::updateView, previewImage_, &OvImage::updateView);
+    connect(this, &MyMainWindow::requestUpdate, imageData, &MyImageData::requestUpdate);
+    connect(this, &MyMainWindow::modeChange, imageData, &MyImageData::modeChange);
+    connect(navView_, &NavView::moveOrig, previewImage_, &OvImage::updateOrigPositionWithOffset);
+
+    connect(zoomInButton_, &QPushButton::clicked, this, &MyMainWindow::zoomIn);
+    connect(zoomOutButton_, &QPushButton::clicked, this, &MyMainWindow::zoomOut);
+    connect(zoomFitButton_, &QPushButton::clicked, this, &MyMainWindow::zoomFit);
+    connect(zoom100Button_, &QPushButton::clicked, this, &MyMainWindow::zoom100);
+
+    connect(imageData, &MyImageData::historyStatusChange, this, &MyMainWindow::setEnableUndoReDo);
+    connect(this, &MyMainWindow::requestUndoRedo, imageData, &MyImageData::historyRequest);
+
+    connect(modeButtons_, &QButtonGroup::idClicked, this, &MyMainWindow::doModeChange);
+    for (OvSlider* slider : sliders_)
+        connect(slider, &OvSlider::sliderChanged, this, &MyMainWindow::doSliderChange);
+    connect(inverseColorCheck_, &QCheckBox::clicked, this, &MyMainWindow::doDINVchkChange);
+    connect(edgeTypeCombo_, &QComboBox::activated, this, &MyMainWindow::doDMDChange);
+    connect(colorspaceCombo_, &QComboBox::activated, this, &MyMainWindow::doSCSChange);
+    connect(this, &MyMainWindow::paramsChanged, imageData, &MyImageData::doParamChanged);
+
+    connect(navView_, &NavView::panningCompleted, this, &MyMainWindow::doViewChanged);
+    connect(previewImage_, &OvImage::viewChanged, this, &MyMainWindow::doViewChanged);
+    connect(resetAllButton_, &QPushButton::clicked, this, &MyMainWindow::doResetAll);
+    connect(luckyButton_, &QPushButton::clicked, this, &MyMainWindow::doRandParams);
+    connect(leftPanelButton_, &QToolButton::clicked, this, &MyMainWindow::moveLeftSplitter);
+    connect(rightPanelButton_, &QToolButton::clicked, this, &MyMainWindow::moveRightSplitter);
+    connect(resizeTimer_, &QTimer::timeout, this, &MyMainWindow::handleResizeTimerEvent);
+    connect(previewImage_, &OvImage::mousePressedOnImage, this, &MyMainWindow::doDisplayOriginal);
+    connect(previewImage_, &OvImage::smallMouseMovement, imageData, &MyImageData::setNeedsUpd);
+}
+
+void MyMainWindow::loadPresetFolder()
+{
+    bool found = false;
+    const QString folder = installFolder(&found);
+    if (!found) {
+        QMessageBox::information(nullptr, "OrvelBrevinor", tr("Cannot find preset folder.  Please re-install."),
+                                 QMessageBox::Ok);
+    }
+    presets->loadPresets(folder + "Presets", "OrvelBrevinor");
+}

@@ -1,0 +1,270 @@
+// The editor's only top-level window: the preview with its navigator and zoom row, the presets
+// panel, the parameter panel, the history row, the options menu, the OK and Cancel buttons.
+//
+// main constructs it once per run with the host image and parameters, shows it (or not, when the
+// host replays an action), calls doPreProcessing and then runs the event loop or okClicked. The
+// presets panel, the update manager and the engine's progress callback call its public members
+// directly.
+//
+// Ownership: the window deletes the image data, the resize timer, the update manager, the image
+// view, the navigator and the presets panel, in that order. The view image that the views and the
+// presets panel paint is shared with the image data and released last, so that nothing that runs
+// while the update manager goes away can reach a freed image.
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ovbridge/PiParam.h"
+#include "update/UpdateHost.h"
+#include "window/OvWindowApi.h"
+
+class ImageView;
+class MyImageData;
+class NavView;
+class OvHeaderButton;
+class OvImage;
+class OvPresets;
+class OvSlider;
+class OvUpdateManager;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QImage;
+class QLabel;
+class QListWidgetItem;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSplitter;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+
+class MyMainWindow : public QDialog, public OvWindowApi, public UpdateHost {
+    Q_OBJECT
+
+public:
+    // width x height image; displayBits: its 32-bit displayable copy (kept alive by the caller);
+    // hostRows: the host-format rows (pixel type 1 or 3) that OK writes the result into.
+    MyMainWindow(int width, int height, uchar* displayBits, int displayBytesPerLine, uchar* hostRows, int hostRowBytes,
+                 int pixelType, piParam* params);
+    ~MyMainWindow() override;
+
+    // Run start: update check, readiness, thumbnails, first preview. False when the run must end.
+    bool doPreProcessing(bool shown);
+    // True when the editor may end now (asks while an update download runs).
+    bool checkDownloadOnExit();
+
+    // OvWindowApi and UpdateHost
+    const piParam& currentParameters() const override { return currentParams; }
+    void setParams(const piParam& params) override;
+    void setProgressText(const QString& text) override { progressText = text; }
+    void showProgress(int done, int total) override;
+    void failRun(const std::optional<QString>& thrownText) override;
+    const QWidget* displayWidget() const override { return this; }
+    bool progressActive() const override { return progressActive_; }
+    bool closingStarted() const override { return closingStarted_; }
+    QWidget* dialogParent() override { return this; }
+
+    // The failure that ended the run through failRun, when one did (its thrown text, or none).
+    const std::optional<std::optional<QString>>& runFailure() const { return runFailure_; }
+
+    // State others read and write.
+    int errorCode = -1;                 // 0 done, 1 cancelled, other values failure
+    bool spaceKeyShowsOriginal = true;  // the application turns Space into view-button clicks
+    bool spaceHeld = false;             // Space currently shows the original
+    piParam currentParams{};
+    QMap<QString, double> paramMap;
+    MyImageData* imageData = nullptr;
+    QString progressText;
+    OvPresets* presets = nullptr;
+    OvUpdateManager* updateManager = nullptr;
+    QToolButton* originalButton = nullptr;
+    QToolButton* previewButton = nullptr;
+
+    // Read by tests and by the window's own behaviour.
+    int histStatus() const { return histStatus_; }
+    bool viewReady() const { return viewReady_; }
+    int toolMode() const { return toolMode_; }
+    int viewMode() const { return viewMode_; }
+    OvImage* previewImage() const { return previewImage_; }
+
+signals:
+    void modeChange(const QRect& rect, int mode);
+    void requestUpdate(const QRect& rect);
+    void requestUndoRedo(int cmd);
+    void paramsChanged(piParam* param);
+
+public slots:
+    void setEnableUndoReDo(int histStatus);
+    void applyPreset(QListWidgetItem* item);
+    void doViewChanged();
+    void okClicked();
+    // Ends the run as cancelled; also called by the update manager after it started an installer.
+    void cancelClicked() override;
+    void doPreferences();
+    void checkForUpdate();
+    void getUserGuide();
+    void goToSupportUrl();
+    void goToProductUrl();
+    void goToGalleryUrl();
+    void goToForumUrl();
+    void goToTutorialUrl();
+    void doAbout();
+    void selectToolButtonClicked();
+    void handToolButtonClicked();
+    void undoToolButtonClicked();
+    void redoToolButtonClicked();
+    void captureSnapshot();
+    void gotoPrevSnap();
+    void gotoNextSnap();
+    void previewButtonClicked(int id);
+    void zoomIn();
+    void zoomOut();
+    void zoom100();
+    void zoomFit();
+    void handleResizeTimerEvent();
+    void doSliderChange(OvSlider* slider);
+    void doResetAll();
+    void doRandParams();
+    void doDINVchkChange(bool checked);
+    void doDMDChange(int idx);
+    void doSCSChange(int idx);
+    void doModeChange(int id);
+    void moveLeftSplitter();
+    void moveRightSplitter();
+    void doDisplayOriginal(bool mousePressed);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // The window closes only through OK and Cancel: Escape and the window manager do nothing.
+    void reject() override {}
+
+private:
+    // Widget set-up.
+    void setupUI(QImage* viewImage, QImage* srcImage);
+    QWidget* setupBottomBar();
+    void setupHistoryBox();
+    void setupZoomRow();
+    QWidget* setupCentrePanel();
+    QWidget* setupLeftPanel();
+    QWidget* setupRightPanel();
+    void setupParamPanel();
+    QFrame* newParamGroup(const char* name);
+    void addSliders(int group, QVBoxLayout* column);
+    void setupOptionsMenu();
+    void setupConnections();
+    void loadPresetFolder();
+
+    // Parameters (map and record kept equal).
+    void initParams(const piParam& params);
+    void updateParamsFromMap();
+    void updateWidgetsFromMap();
+    void resetParamMap();
+    void genRandParams(piParam& params);
+
+    // History, settings.
+    void updateUndoRedoState();
+    void saveWindowSettings();
+    void restoreWindowSettings();
+
+    // State.
+    bool progressActive_ = false;
+    bool viewReady_ = false;
+    bool mouseShowsOriginal_ = false;
+    bool previewActive_ = true;
+    int histStatus_ = 0;
+    int toolMode_ = 4;
+    int viewMode_ = 1;
+    bool closeAllowed_ = false;
+    bool closingStarted_ = false;  // OK or Cancel has begun
+    uchar* hostRows_ = nullptr;
+    int hostRowBytes_ = 0;
+    int hostPixelType_ = 1;
+    std::vector<piParam> snapshots_;
+    int snapIndex_ = 0;
+    bool sliderTracking_ = false;
+    bool leftPanelHidden_ = false;
+    bool rightPanelHidden_ = false;
+    std::optional<std::optional<QString>> runFailure_;
+    // Shared with the image data; released after every widget that paints it.
+    std::shared_ptr<QImage> viewImage_;
+
+    // Widgets.
+    ImageView* imageView_ = nullptr;
+    OvImage* previewImage_ = nullptr;
+    NavView* navView_ = nullptr;
+    QTimer* resizeTimer_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QToolButton* menuButton_ = nullptr;
+    QMenu* optionsMenu_ = nullptr;
+    QAction* preferencesAction_ = nullptr;
+    QAction* checkUpdateAction_ = nullptr;
+    QAction* userGuideAction_ = nullptr;
+    QAction* supportAction_ = nullptr;
+    QAction* productAction_ = nullptr;
+    QAction* galleryAction_ = nullptr;
+    QAction* forumAction_ = nullptr;
+    QAction* tutorialAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QLabel* logoLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QLabel* progressLabel_ = nullptr;
+    QFrame* bottomBar_ = nullptr;
+    QGroupBox* historyBox_ = nullptr;
+    QToolButton* undoButton_ = nullptr;
+    QToolButton* redoButton_ = nullptr;
+    QToolButton* snapButton_ = nullptr;
+    QToolButton* prevSnapButton_ = nullptr;
+    QToolButton* nextSnapButton_ = nullptr;
+    QFrame* zoomRow_ = nullptr;
+    QPushButton* zoomOutButton_ = nullptr;
+    QPushButton* zoomInButton_ = nullptr;
+    QPushButton* zoomFitButton_ = nullptr;
+    QPushButton* zoom100Button_ = nullptr;
+    QLabel* zoomLabel_ = nullptr;
+    QButtonGroup* viewButtons_ = nullptr;
+    QFrame* previewFrame_ = nullptr;
+    QScrollArea* paramScrollArea_ = nullptr;
+    QWidget* paramPanel_ = nullptr;
+    QPushButton* resetAllButton_ = nullptr;
+    QPushButton* luckyButton_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QToolButton* leftPanelButton_ = nullptr;
+    QToolButton* rightPanelButton_ = nullptr;
+
+    // The parameter panel.
+    QGroupBox* modeBox_ = nullptr;
+    QRadioButton* modeCombinedRadio_ = nullptr;
+    QRadioButton* modeBaseRadio_ = nullptr;
+    QRadioButton* modeEdgesRadio_ = nullptr;
+    QButtonGroup* modeButtons_ = nullptr;
+    QFrame* brevinorGroup_ = nullptr;
+    QFrame* adjustGroup_ = nullptr;
+    QFrame* edgesGroup_ = nullptr;
+    OvHeaderButton* brevinorHeader_ = nullptr;
+    OvHeaderButton* adjustHeader_ = nullptr;
+    OvHeaderButton* edgesHeader_ = nullptr;
+    QComboBox* colorspaceCombo_ = nullptr;
+    QComboBox* edgeTypeCombo_ = nullptr;
+    QCheckBox* inverseColorCheck_ = nullptr;
+    std::vector<OvSlider*> sliders_;  // in the order of the slider table
+};

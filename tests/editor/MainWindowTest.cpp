@@ -1,0 +1,364 @@
+// The main window as built: its widgets, sizes, menu, state after construction, the preset folder
+// from the registry, destruction; and its first preview with the real engine. Runs once under the
+// C locale and once under ja_JP.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/ThrownText.h"
+#include "core/Translation.h"
+#include "engine/OvImProc.h"
+#include "image/HostRowConversion.h"
+#include "image/MyImageData.h"
+#include "ovbridge/RunRecord.h"
+#include "presets/OvPresets.h"
+#include "support/Artifacts.h"
+#include "support/MainWindowFixture.h"
+#include "update/OvUpdateManager.h"
+#include "window/OvImage.h"
+#include "window/OvSlider.h"
+#include "window/OvStyle.h"
+
+namespace {
+
+using MainWindow = MainWindowFixture;
+
+template <typename W = QWidget>
+W* child(const QWidget& window, const char* name)
+{
+    W* found = window.findChild<W*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+TEST_F(MainWindow, DependsOnTheLocaleForUpdatesAndViewButtons)
+{
+    TestImage image(200, 150);
+    auto window = makeWindow(image);
+
+    QStringList texts;
+    for (QAction* action : child<QMenu>(*window, "optionsMenu")->actions())
+        texts << (action->isSeparator() ? QString("-") : action->text());
+    const QString whatsThis = window->findChild<QAction*>("whatsThisAction")->text();
+    QStringList expected = {"Preferences...",  "Check for Update...", "-",           whatsThis,     "Users Guide...",
+                            "Tech Support...", "Product Info...",     "Gallery ...", "MyOrvel ...", "Tutorials ...",
+                            "About..."};
+    if (isJapaneseLocale()) {
+        EXPECT_EQ(window->updateManager, nullptr);
+        expected.removeAt(1);
+        EXPECT_EQ(window->originalButton->size(), QSize(110, 24));
+        EXPECT_EQ(window->previewButton->size(), QSize(92, 24));
+    } else {
+        ASSERT_NE(window->updateManager, nullptr);
+        EXPECT_EQ(window->updateManager->mainWindow, window.get());
+        EXPECT_EQ(window->originalButton->size(), QSize(72, 24));
+        EXPECT_EQ(window->previewButton->size(), QSize(72, 24));
+    }
+    if (QLocale::system().language() == QLocale::English || QLocale::system().language() == QLocale::C)
+        EXPECT_EQ(texts, expected);
+    else
+        EXPECT_EQ(texts.size(), expected.size());
+}
+
+TEST_F(MainWindow, HasItsFixedSizesAndATitleBarWithoutCloseButton)
+{
+    TestImage image(200, 150);
+    auto window = makeWindow(image);
+    showLaidOut(*window);
+
+    // Qt adds the window type and the system menu that the minimise and maximise buttons need.
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(int(flags & 0x200D000), 0x200D000);
+    EXPECT_EQ(int(flags & ~(Qt::Window | Qt::WindowSystemMenuHint)), 0x200D000);
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    const std::pair<const char*, QSize> fixed[] = {
+        {"okButton", {92, 27}},        {"cancelButton", {92, 27}},  {"menuButton", {92, 25}},
+        {"historyBox", {240, 44}},     {"zoomRow", {240, 24}},      {"zoomOutButton", {24, 24}},
+        {"zoomInButton", {24, 24}},    {"zoomFitButton", {24, 24}}, {"zoom100Button", {24, 24}},
+        {"brevinorHeader", {205, 28}}, {"adjustHeader", {205, 28}}, {"edgesHeader", {205, 28}},
+    };
+    for (const auto& [name, size] : fixed) {
+        QWidget* widget = child(*window, name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->size(), size) << name;
+        EXPECT_EQ(widget->minimumSize(), size) << name;
+        EXPECT_EQ(widget->maximumSize(), size) << name;
+    }
+    EXPECT_EQ(child(*window, "paramScrollArea")->width(), 240);
+    EXPECT_EQ(child(*window, "leftPanel")->maximumWidth(), 264);
+    EXPECT_EQ(child(*window, "rightPanel")->maximumWidth(), 262);
+    EXPECT_EQ(child(*window, "leftPanelButton")->maximumWidth(), 12);
+    EXPECT_EQ(child(*window, "rightPanelButton")->maximumWidth(), 12);
+    EXPECT_EQ(child(*window, "progressBar")->minimumWidth(), 200);
+    EXPECT_TRUE(child(*window, "progressBar")->isHidden());
+    EXPECT_TRUE(child(*window, "progressLabel")->isHidden());
+}
+
+struct FitCase {
+    QSize image;
+    bool fitsAtFullSize;
+};
+
+TEST_F(MainWindow, ZoomControlsFollowTheFitFactorRightAfterConstruction)
+{
+    for (const FitCase& entry : {FitCase{{2000, 1000}, false}, FitCase{{64, 48}, true}}) {
+        SCOPED_TRACE(entry.image.width());
+        TestImage image(entry.image.width(), entry.image.height());
+        auto window = makeWindow(image);
+        showLaidOut(*window);
+
+        EXPECT_FALSE(child(*window, "undoButton")->isEnabled());
+        EXPECT_FALSE(child(*window, "redoButton")->isEnabled());
+        EXPECT_EQ(window->histStatus(), 0);
+        EXPECT_EQ(window->imageData->history().undoCount(), 1u);
+        OvImage* view = window->previewImage();
+        ASSERT_NE(view, nullptr);
+        EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+        EXPECT_EQ(child<QLabel>(*window, "zoomLabel")->text(), QString("%1%").arg(view->fitZoom() * 100, 5, 'f', 1));
+        EXPECT_FALSE(child(*window, "zoomOutButton")->isEnabled());
+        EXPECT_FALSE(child(*window, "zoomFitButton")->isEnabled());
+        EXPECT_TRUE(child(*window, "zoomInButton")->isEnabled());
+        EXPECT_EQ(child(*window, "zoom100Button")->isEnabled(), !entry.fitsAtFullSize);
+        if (entry.fitsAtFullSize) {
+            EXPECT_EQ(child<QLabel>(*window, "zoomLabel")->text(), "100.0%");
+        }
+        EXPECT_EQ(window->toolMode(), 4);
+        EXPECT_EQ(view->toolMode, 4);
+        EXPECT_EQ(view->cursor().shape(), Qt::OpenHandCursor);
+        EXPECT_EQ(window->viewMode(), 1);
+        EXPECT_TRUE(window->previewButton->isChecked());
+        EXPECT_EQ(window->errorCode, -1);
+    }
+}
+
+TEST_F(MainWindow, ConstructionCallsNoEngine)
+{
+    TestImage image(300, 200);
+    auto window = makeWindow(image);
+    showLaidOut(*window);
+    EXPECT_TRUE(engine.state().filterCalls.empty());
+    EXPECT_TRUE(engine.state().conversionCalls.empty());
+    EXPECT_FALSE(window->viewReady());
+}
+
+TEST_F(MainWindow, TakesTheParametersItIsGiven)
+{
+    TestImage image(100, 80);
+    piParam params = ov::defaultParams();
+    params.OMD = 2;
+    params.SCS = 1;
+    params.DTBT = 2.5;
+    params.DMD = 6;
+    params.DINV = 1;
+    params.DT = 42;
+    auto window = makeWindow(image, params);
+    EXPECT_EQ(std::memcmp(&window->currentParams, &params, sizeof params), 0);
+    EXPECT_EQ(window->paramMap.size(), 20);
+    EXPECT_EQ(window->paramMap["DT"], 42.0);
+    EXPECT_EQ(window->paramMap["DMD"], 6.0);
+    EXPECT_TRUE(window->findChild<QAbstractButton*>("modeEdgesRadio")->isChecked());
+    EXPECT_EQ(window->findChild<QComboBox*>("colorspaceCombo")->currentIndex(), 1);
+    EXPECT_EQ(window->findChild<QComboBox*>("edgeTypeCombo")->currentIndex(), 6);
+    EXPECT_TRUE(window->findChild<QAbstractButton*>("inverseColorCheck")->isChecked());
+    EXPECT_EQ(window->findChild<OvSlider*>("DTBT")->value, 2.5);
+    // The first history entry holds them.
+    EXPECT_EQ(window->imageData->history().undoCount(), 1u);
+}
+
+struct PresetFolderCase {
+    std::optional<QString> installPath;
+    QString folder;
+    bool boxShown;
+};
+
+TEST_F(MainWindow, FindsThePresetFolderThroughTheRegistry)
+{
+    // The install folder always ends in a separator (asInstallFolder), so a value without one
+    // still gives the Presets folder inside it.
+    const PresetFolderCase cases[] = {
+        {std::nullopt, "Presets", true},
+        {"/x/y/", "/x/y/Presets", false},
+        {"/x/y", "/x/y/Presets", false},
+        {"C:\\a\\", "C:/a/Presets", false},
+    };
+    for (const PresetFolderCase& entry : cases) {
+        SCOPED_TRACE(entry.folder.toStdString());
+        registry.setInstallPath(entry.installPath);
+        const std::size_t boxesBefore = boxes.seen().size();
+        TestImage image(40, 30);
+        auto window = makeWindow(image);
+        EXPECT_EQ(window->presets->presetFolder, entry.folder);
+        EXPECT_EQ(window->presets->mainWindow, window.get());
+        EXPECT_EQ(window->presets->imageData, window->imageData);
+        ASSERT_EQ(boxes.seen().size() - boxesBefore, entry.boxShown ? 1u : 0u);
+        if (entry.boxShown) {
+            const SeenBox& box = boxes.seen().back();
+            EXPECT_EQ(box.title, "OrvelBrevinor");
+            EXPECT_FALSE(box.hasParent);
+            EXPECT_EQ(box.icon, QMessageBox::Information);
+            if (!isJapaneseLocale()) {
+                EXPECT_EQ(box.text, "Cannot find preset folder.  Please re-install.");
+            }
+        }
+    }
+}
+
+TEST_F(MainWindow, RefusesEveryCloseButItsOwn)
+{
+    TestImage image(40, 30);
+    auto window = makeWindow(image);
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    window->failRun(QString("broken"));
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_TRUE(window->runFailure().has_value());
+    EXPECT_EQ(*window->runFailure(), QString("broken"));
+}
+
+TEST_F(MainWindow, ShowsProgressOnlyDuringARun)
+{
+    TestImage image(40, 30);
+    auto window = makeWindow(image);
+    window->show();
+    auto* bar = child<QProgressBar>(*window, "progressBar");
+    auto* label = child<QLabel>(*window, "progressLabel");
+    window->progressText = "processing...";
+    window->showProgress(10, 100);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 10);
+    EXPECT_EQ(label->text(), "processing...");
+    window->progressText = "other";
+    window->showProgress(50, 7);  // the range stays, the label too
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(label->text(), "processing...");
+    window->showProgress(100, 100);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(label->isVisible());
+}
+
+TEST_F(MainWindow, ConstructsAndDestroysRepeatedly)
+{
+    TestImage image(320, 240);
+    for (int i = 0; i < 20; ++i) {
+        auto window = makeWindow(image);
+        if (i % 2)
+            showLaidOut(*window);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MainWindow, DeletesInItsOrderAndFreesTheViewImageLast)
+{
+    TestImage image(64, 48);
+    auto window = makeWindow(image);
+    std::weak_ptr<QImage> viewImage = window->imageData->sharedViewImage();
+    QStringList gone;
+    const auto watch = [&](QObject* object, const QString& name) {
+        ASSERT_NE(object, nullptr) << name.toStdString();
+        QObject::connect(object, &QObject::destroyed, [&gone, &viewImage, name] {
+            gone << name + (viewImage.expired() ? " (view image freed)" : "");
+        });
+    };
+    watch(window->imageData, "imageData");
+    watch(window->findChild<QTimer*>("resizeTimer"), "resizeTimer");
+    if (window->updateManager)
+        watch(window->updateManager, "updateManager");
+    watch(window->findChild<QWidget*>("ImageView"), "imageView");
+    watch(window->findChild<QWidget*>("NavView"), "navView");
+    watch(window->presets, "presets");
+    window.reset();
+    QStringList expected = {"imageData", "resizeTimer", "updateManager", "imageView", "navView", "presets"};
+    if (isJapaneseLocale())
+        expected.removeAll("updateManager");
+    EXPECT_EQ(gone, expected);
+    EXPECT_TRUE(viewImage.expired());
+}
+
+// ---- with the real engine -------------------------------------------------------------------
+
+class MainWindowOnRealEngine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        try {
+            binding = std::make_unique<ScopedImProc>(
+                std::make_unique<OvImProc>(qEnvironmentVariable("OV_BIN_DIR") + "/ovibrevinor30"));
+        } catch (const ThrownText& failure) {
+            GTEST_SKIP() << "the engine library cannot be bound (" << failure.what() << ")";
+        }
+    }
+
+    std::unique_ptr<ScopedImProc> binding;
+};
+
+TEST_F(MainWindowOnRealEngine, ShowsTheFirstPreviewOfTheBundledPhoto)
+{
+    TestSettingsHome settingsHome;
+    TestRegistryFile registry(QString("/opt/orvelworks/brevinor3/"));
+    ModalWatcher boxes;
+    ScopedTrace trace;
+
+    const QImage photo =
+        QImage(qEnvironmentVariable("OV_SOURCE_DIR") + "/samples/astronaut.png").convertToFormat(QImage::Format_RGB888);
+    ASSERT_FALSE(photo.isNull());
+    const int w = photo.width(), h = photo.height();
+    const int rowBytes = int(ov::rowBytesFor(w, 3));
+    std::vector<uchar> host(std::size_t(rowBytes) * h + 64);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&host[std::size_t(y) * rowBytes], photo.constScanLine(y), std::size_t(w) * 3);
+    QImage display(w, h, QImage::Format_ARGB32);
+    rgb8ToQImage(w, h, host.data(), rowBytes, display.bits(), int(display.bytesPerLine()));
+
+    piParam params = ov::defaultParams();
+    params.BVSZ = 0.4;
+    params.DK = 1.0;
+    // As the editor's main sets up the application: its style and its translation.
+    QApplication::setStyle(new OvStyle);
+    QTranslator* translation = installTranslation(*qApp);
+    const auto removeTranslation = qScopeGuard([translation] {
+        QCoreApplication::removeTranslator(translation);
+        delete translation;
+    });
+    MyMainWindow window(w, h, display.bits(), int(display.bytesPerLine()), host.data(), rowBytes, PS_RGB8, &params);
+    window.resize(1280, 860);
+    window.show();
+    QApplication::processEvents();
+    window.handleResizeTimerEvent();
+    ASSERT_TRUE(window.doPreProcessing(true));
+    QApplication::processEvents();
+
+    ASSERT_FALSE(window.runFailure().has_value());
+    ASSERT_NE(window.imageData->resultImage(), nullptr);
+    const QRect shown = window.imageData->inRect();
+    EXPECT_FALSE(shown.isEmpty());
+    int changed = 0;
+    for (int y = shown.top(); y <= shown.bottom(); y += 7)
+        for (int x = shown.left(); x <= shown.right(); x += 7)
+            changed += window.imageData->viewImage()->pixel(x, y) != window.imageData->srcImage()->pixel(x, y);
+    EXPECT_GT(changed, 0);
+    EXPECT_FALSE(window.findChild<QProgressBar*>("progressBar")->isVisible());
+
+    EXPECT_FALSE(saveScreenshot(window, "mainwindow").isEmpty());
+    EXPECT_TRUE(boxes.seen().empty());
+}
+
+}  // namespace
