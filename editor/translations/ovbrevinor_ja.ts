@@ -431,6 +431,16 @@ weak details while a value greater than 1.0 boost weak details.</source>
         <source>Mono Line - Fine</source>
         <translation>モノクロライン - 細かい</translation>
     </message>
+    <message>
+        <source>Snap-</source>
+        <translation>記録-</translation>
+    </message>
+    <message>
+        <source>The plug-in is downloading updates, exiting the plug-in now will abort the download.
+Do you want to stop the download and exit the plug-in now?</source>
+        <translation>プラグインはアップデートをダウンロード中です。今プラグインを終了するとダウンロードは中止されます。
+ダウンロードを中止してプラグインを終了しますか?</translation>
+    </message>
 </context>
 <context>
     <name>OvFatalError</name>
