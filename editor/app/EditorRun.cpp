@@ -52,18 +52,27 @@ WindowOutcome RunWindow::run(bool shown, const EditorRunHooks& hooks)
         traceAddr("OQ-Main(), show window", kEnd);
     }
     app_.mainWindow = window_.get();
-    if (window_->doPreProcessing(shown)) {
-        if (shown) {
-            traceAddr("OQ-Main(), app.exec()", kBegin);
-            if (hooks.runWindowLoop)
-                hooks.runWindowLoop(app_, *window_);
-            else
-                app_.exec();
-            traceAddr("OQ-Main(), app.exec()", kEnd);
-        } else {
-            window_->okClicked();
-        }
+    if (!window_->doPreProcessing(shown))
+        return outcome();
+    if (!shown) {
+        window_->okClicked();
+        return outcome();
     }
+    // A failure in the run's start (the first preview) has closed the window already: an event
+    // loop now would wait for a window that is gone.
+    if (window_->isVisible()) {
+        traceAddr("OQ-Main(), app.exec()", kBegin);
+        if (hooks.runWindowLoop)
+            hooks.runWindowLoop(app_, *window_);
+        else
+            app_.exec();
+        traceAddr("OQ-Main(), app.exec()", kEnd);
+    }
+    return outcome();
+}
+
+WindowOutcome RunWindow::outcome() const
+{
     return WindowOutcome{window_->errorCode, window_->currentParams, window_->runFailure()};
 }
 

@@ -53,6 +53,8 @@ public:
     MyMainWindow& window() { return *window_; }
 
 private:
+    WindowOutcome outcome() const;
+
     OVApp& app_;
     piParam params_;
     std::unique_ptr<MyMainWindow> window_;
