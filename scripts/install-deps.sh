@@ -16,6 +16,7 @@ packages=(
   locales-all
   librsvg2-bin
   clang libclang-rt-dev libomp-dev
+  fonts-ipafont-gothic poppler-utils
 )
 
 missing=()
