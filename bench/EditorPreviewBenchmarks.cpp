@@ -100,6 +100,40 @@ void previewAfterChange(benchmark::State& state, bool fitZoom, bool flattening)
                        .toStdString());
 }
 
+// The engine call of the same preview alone (the region copied out at its decimation, filtered),
+// to tell the engine's share from the display conversion and composition.
+void engineCallAlone(benchmark::State& state, bool fitZoom, bool flattening)
+{
+    static ScopedImProc binding(std::make_unique<OvImProc>(QString(OV_ENGINE_DIR) + "/ovibrevinor30"));
+    BenchImage& image = benchImage();
+    BenchWindow window;
+    MyImageData data(&window);
+    data.init(kWidth, kHeight, image.display.bits(), int(image.display.bytesPerLine()), image.host.data(),
+              image.rowBytes, PS_RGB8);
+    const QRect region = fitZoom ? QRect(0, 0, kWidth, kHeight)
+                                 : QRect(QPoint((kWidth - kView.width()) / 2, (kHeight - kView.height()) / 2), kView);
+    const int dec =
+        fitZoom ? OvImage::decForZoom(std::min(double(kView.width()) / kWidth, double(kView.height()) / kHeight)) : 1;
+    const int width = region.width() / dec;
+    const int height = region.height() / dec;
+    const int rowBytes = int(ov::rowBytesFor(width, 3));
+    std::vector<uchar> in(std::size_t(rowBytes) * (height + 1)), out(in.size());
+    data.getInRectData(region, dec, in.data(), rowBytes);
+    if (flattening) {
+        window.params.BVSZ = 0.8;
+        window.params.DK = 1.0;
+    }
+    for (auto _ : state) {
+        const int rc = data.procImData(&window.params, PS_RGB8, width, height, in.data(), rowBytes, out.data(),
+                                       rowBytes, dec, 0, 0);
+        if (rc != 1)
+            state.SkipWithError("the engine failed");
+    }
+}
+
+BENCHMARK_CAPTURE(engineCallAlone, fit_flattening, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(engineCallAlone, full_size_flattening, false, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK_CAPTURE(previewAfterChange, fit_defaults, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(previewAfterChange, fit_flattening, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(previewAfterChange, full_size_defaults, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,6 +3,8 @@
 // clicks with xdotool; skips without either.
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -22,13 +24,20 @@ TEST_F(DoubleOk, TheSecondClickDuringTheComputationFiltersNothing)
 
     TestImage image(64, 48);
     std::vector<std::uint8_t> before(image.rows(), image.rows() + std::size_t(image.rowBytes()) * image.height());
-    auto window = readyWindow(image);
+    auto window = makeStandIn(image);
+    // Inside the private server's 1024 x 768 screen.
+    window->move(0, 0);
+    showLaidOut(*window, window->minimumSizeHint().expandedTo(QSize(900, 600)).boundedTo(QSize(1020, 760)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->doPreProcessing(true);
+    calls().clear();
     engine.state().callDurationMs = 1500;
     engine.state().progressReports = 30;
 
     auto* ok = window->findChild<QPushButton*>("okButton");
     const QPoint at = ok->mapToGlobal(ok->rect().center());
+    ASSERT_TRUE(ok->screen()->geometry().contains(at)) << at.x() << ", " << at.y();
+    QSignalSpy okClicks(ok, &QPushButton::clicked);
     QProcess clicks;
     clicks.start(xdotool, {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1",
                            "sleep", "0.6", "click", "1"});
@@ -36,8 +45,13 @@ TEST_F(DoubleOk, TheSecondClickDuringTheComputationFiltersNothing)
 
     // The first click starts the computation; the second comes while it runs.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
-    ASSERT_TRUE(clicks.waitForFinished(5000));
+    if (clicks.state() != QProcess::NotRunning)
+        clicks.waitForFinished(5000);
+    EXPECT_EQ(clicks.exitCode(), 0);
     QTest::qWait(500);  // the deferred click is delivered now
+    // The first click reached the button; the second, held back during the computation, either
+    // reaches it afterwards or goes to the closed window: neither computes again.
+    EXPECT_GE(okClicks.count(), 1);
 
     EXPECT_EQ(calls().size(), 1u);
     EXPECT_EQ(window->errorCode, 0);

@@ -28,6 +28,14 @@ void setSize(MyMainWindow& window, const QString& text)
     QTest::keyClick(slider->valueEdit, Qt::Key_Return);
 }
 
+// The Snap button's text: "Snap" before the first capture, then "Snap-" and the number.
+QString snapText(int number)
+{
+    if (number == 0)
+        return QCoreApplication::translate("MyMainWindow", "Snap");
+    return QCoreApplication::translate("MyMainWindow", "Snap-") + QString::number(number);
+}
+
 struct ScriptRow {
     const char* action;  // "snap", "prev", "next", "undo", "redo", "original", "preview" or a BVSZ value
     QString snapText;
@@ -43,27 +51,27 @@ TEST_F(WindowHistory, FollowsTheSnapshotScript)
     TestImage image(160, 120);
     auto window = readyWindow(image);
     const ScriptRow script[] = {
-        {"0.10", "Snap", false, false, true, 0, 0.10, true, false, false},
-        {"snap", "Snap-1", true, false, true, 0, 0.10, true, false, false},
+        {"0.10", snapText(0), false, false, true, 0, 0.10, true, false, false},
+        {"snap", snapText(1), true, false, true, 0, 0.10, true, false, false},
         // One snapshot: Prev applies it again and again.
-        {"0.50", "Snap-1", true, false, true, 0, 0.50, true, false, false},
-        {"prev", "Snap-1", true, false, true, 0, 0.10, true, false, true},
-        {"prev", "Snap-1", true, false, true, 0, 0.10, true, false, true},
-        {"0.20", "Snap-1", true, false, true, 0, 0.20, true, false, false},
-        {"snap", "Snap-2", true, false, true, 1, 0.20, true, false, false},
-        {"prev", "Snap-1", false, true, true, 0, 0.10, true, false, true},
-        {"next", "Snap-2", true, false, true, 1, 0.20, true, false, true},
-        {"prev", "Snap-1", false, true, true, 0, 0.10, true, false, true},
+        {"0.50", snapText(1), true, false, true, 0, 0.50, true, false, false},
+        {"prev", snapText(1), true, false, true, 0, 0.10, true, false, true},
+        {"prev", snapText(1), true, false, true, 0, 0.10, true, false, true},
+        {"0.20", snapText(1), true, false, true, 0, 0.20, true, false, false},
+        {"snap", snapText(2), true, false, true, 1, 0.20, true, false, false},
+        {"prev", snapText(1), false, true, true, 0, 0.10, true, false, true},
+        {"next", snapText(2), true, false, true, 1, 0.20, true, false, true},
+        {"prev", snapText(1), false, true, true, 0, 0.10, true, false, true},
         // Capturing after going back appends.
-        {"0.30", "Snap-1", false, true, true, 0, 0.30, true, false, false},
-        {"snap", "Snap-3", true, false, true, 2, 0.30, true, false, false},
-        {"undo", "Snap-3", true, false, true, 2, 0.10, true, true, false},
-        {"original", "Snap-3", true, false, true, 2, 0.10, false, false, false},
-        {"preview", "Snap-3", true, false, true, 2, 0.10, true, true, false},
-        {"redo", "Snap-3", true, false, true, 2, 0.30, true, false, false},
-        {"original", "Snap-3", true, false, true, 2, 0.30, false, false, false},
+        {"0.30", snapText(1), false, true, true, 0, 0.30, true, false, false},
+        {"snap", snapText(3), true, false, true, 2, 0.30, true, false, false},
+        {"undo", snapText(3), true, false, true, 2, 0.10, true, true, false},
+        {"original", snapText(3), true, false, true, 2, 0.10, false, false, false},
+        {"preview", snapText(3), true, false, true, 2, 0.10, true, true, false},
+        {"redo", snapText(3), true, false, true, 2, 0.30, true, false, false},
+        {"original", snapText(3), true, false, true, 2, 0.30, false, false, false},
         // A recall under the original computes and adds its entry; the original stays shown.
-        {"prev", "Snap-2", true, true, true, 1, 0.20, false, false, true},
+        {"prev", snapText(2), true, true, true, 1, 0.20, false, false, true},
     };
     const std::map<std::string, std::function<void()>> actions = {
         {"snap", [&] { button(*window, "snapButton")->click(); }},
@@ -110,7 +118,7 @@ TEST_F(WindowHistory, StopsCapturingAtNinetyNineSnapshots)
         ASSERT_EQ(snap->isEnabled(), i < 99) << i;
     }
     EXPECT_EQ(window->snapshotCount(), 99);
-    EXPECT_EQ(snap->text(), "Snap-99");
+    EXPECT_EQ(snap->text(), snapText(99));
     snap->click();              // disabled: nothing
     window->captureSnapshot();  // nor a direct call
     EXPECT_EQ(window->snapshotCount(), 99);
@@ -118,7 +126,7 @@ TEST_F(WindowHistory, StopsCapturingAtNinetyNineSnapshots)
     button(*window, "prevSnapButton")->click();
     EXPECT_EQ(window->snapIndex(), 97);
     EXPECT_EQ(window->currentParams.DT, 98.0);
-    EXPECT_EQ(snap->text(), "Snap-98");
+    EXPECT_EQ(snap->text(), snapText(98));
     button(*window, "nextSnapButton")->click();
     EXPECT_EQ(window->currentParams.DT, 99.0);
     EXPECT_FALSE(button(*window, "nextSnapButton")->isEnabled());
