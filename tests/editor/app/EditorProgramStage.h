@@ -75,6 +75,16 @@ public:
         env_.unset("OV_TESTDRIVE_RESULT_AT_OK");
     }
 
+    // Puts the test build of libovImageIO.so that throws a text for paths holding
+    // "ovimageio-throw" in place of the real one.
+    void useThrowingImageIO() const
+    {
+        namespace fs = std::filesystem;
+        const fs::path tests = fs::read_symlink("/proc/self/exe").parent_path();
+        fs::copy_file(tests / "imageio-throwing" / "libovImageIO.so", folder() / "libovImageIO.so",
+                      fs::copy_options::overwrite_existing);
+    }
+
     std::filesystem::path folder() const { return dir_.path() / "editor folder"; }
     std::filesystem::path file(const std::string& name) const { return dir_.path() / name; }
     EnvGuard& env() { return env_; }

@@ -150,4 +150,17 @@ TEST(StandaloneArguments, MissingFileCannotLoad)
     EXPECT_NE(fatal[0].find("Error Code: 2003 | cannot open file"), std::string::npos) << fatal[0];
 }
 
+// An image-file library that throws a text: the load reports it as the box's detail.
+TEST(StandaloneArguments, ThrownLoadFailureIsReported)
+{
+    EditorProgramStage drive(EditorProgram::TestDrive, EngineLibrary::Fake);
+    drive.useThrowingImageIO();
+    const ProgramRun run = drive.run({"-", drive.file("ovimageio-throw.png").string()});
+    EXPECT_EQ(run.exitStatus, 255);
+    const std::vector<std::string> fatal = run.fatalLines();
+    ASSERT_EQ(fatal.size(), 1u) << run.out;
+    EXPECT_NE(fatal[0].find("Cannot Load Image - Error Code: 2004 | ovImageIO: thrown on request"), std::string::npos)
+        << fatal[0];
+}
+
 }  // namespace
