@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <cstddef>
 #include <memory>
@@ -52,6 +53,9 @@ protected:
         showLaidOut(*window);
         window->doPreProcessing(true);
         QApplication::processEvents();
+        // The refresh that showing started is not the test's: on a slow run it would come due
+        // in the middle of the test.
+        window->findChild<QTimer*>("resizeTimer")->stop();
         engine.state().filterCalls.clear();
         engine.state().conversionCalls.clear();
         return window;
