@@ -1,17 +1,49 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the main job.
+# Installs what is missing, builds, and runs the main job: the whole road from the host to the
+# result.
 #
-# The main job runs the most complete step of the system that stands. For now that is the
-# engine library on its own, without host, plug-in or editor: ovengine_filter loads
-# libovibrevinor30.so by absolute path and filters the bundled photograph through
-# ovBrevinorRGB2 as the editor's OK does, at the values of the default parameters (which
-# leave a photograph as it is: only the neutral colour stage runs), and once more flattened
-# with edges (BVSZ=0.8 DK=1), writing both results to build/out/.
+# The system is installed into build/install with a registry file of its own
+# (build/install/etc/orvelworks/registry.reg). The test host ovhost then loads the installed
+# plug-in module, which starts the installed editor, which filters the bundled photograph through
+# the engine library and hands the result back. Without --ui the host replays an action without
+# dialogs: the editor applies the parameters of build/out/flatten-params.txt (flattened, with
+# edges) at once, without a window. With --ui (a display is needed) the editor's window opens;
+# OK (Ctrl+Return) filters, Cancel (or Escape) ends without a result.
+#
+# usage: run-main.sh [--ui]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+ui=()
+if [ "${1:-}" = "--ui" ]; then
+  ui=(--ui)
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--ui]" >&2
+  exit 2
+fi
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 build=${OV_BUILD_DIR:-$root/build}
-mkdir -p "$build/out"
-"$build/bin/ovengine_filter" "$root/samples/astronaut.png" "$build/out/astronaut-filtered.png"
-"$build/bin/ovengine_filter" "$root/samples/astronaut.png" "$build/out/astronaut-flattened.png" BVSZ=0.8 DK=1
+prefix=$build/install
+cmake --install "$build" --prefix "$prefix" >/dev/null
+export OV_REGISTRY_FILE=$prefix/etc/orvelworks/registry.reg
+if [ ${#ui[@]} -eq 0 ]; then
+  # No window is shown in a replay; the editor still needs a platform without a display.
+  export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+fi
+
+out=$build/out
+mkdir -p "$out"
+params=$out/flatten-params.txt
+printf 'bvsz 0.8\ndk__ 1\n' >"$params"
+result=$out/astronaut-result.png
+status=0
+module=$(find "$prefix" -name ovbrevinor3ps_x64.so -print -quit)
+"$build/bin/ovhost" --module "$module" "${ui[@]}" \
+  --params "$params" --save-params "$out/astronaut-result-params.txt" \
+  "$root/samples/astronaut.png" "$result" || status=$?
+case $status in
+  0) echo "result: $result (final parameters in $out/astronaut-result-params.txt)" ;;
+  1) echo "cancelled in the editor: no result written" ;;
+  *) echo "the filter failed (ovhost exit status $status): no result written" >&2 ;;
+esac
+exit "$status"

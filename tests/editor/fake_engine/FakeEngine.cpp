@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -61,6 +62,9 @@ OV_EXPORT int32_t setDebugTrace(void) { return 0; }
 OV_EXPORT int32_t ovBrevinorRGB2(PSFilterJob* job, int32_t reserved, OV_FILTER_VALUES_PARAMS)
 {
     FakeEngineState& s = state();
+    // A program that loads the fake engine is told its result through the environment.
+    if (const char* forced = std::getenv("OV_FAKE_ENGINE_RESULT"))
+        s.filterResult = std::atoi(forced);
     const OvFilterValues values{OV_FILTER_VALUES_NAMES};
     s.filterCalls.push_back({*job, reserved, values, s.filterResult, s.runningCalls + 1, std::this_thread::get_id()});
     const std::int32_t result = s.filterResult;
@@ -87,6 +91,10 @@ OV_EXPORT int32_t ovBrevinorRGB2(PSFilterJob* job, int32_t reserved, OV_FILTER_V
     }
     if (result == OV_RESULT_DONE)
         invert(*job);
+    // OV_FAKE_ENGINE_OVERRUN=1: writes the byte behind the 64 bytes that follow the last row, as
+    // an engine that runs past its output would (the guard bytes of the host's image segment).
+    if (const char* overrun = std::getenv("OV_FAKE_ENGINE_OVERRUN"); overrun && *overrun == '1')
+        job->dst[std::ptrdiff_t(job->height) * job->dstRowBytes + 64] = 0;
     if (strip)
         job->free(strip, job->user);
     return result;

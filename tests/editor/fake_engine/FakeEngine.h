@@ -2,7 +2,9 @@
 // name, recording every call. The filter writes the inverted source, the display conversion the
 // plain B, G, R, 255 pixels enlarged by nearest neighbour; both return a chosen result.
 //
-// Tests reach the record through the extra export fakeEngineState (FakeEngineStateFunc).
+// Tests reach the record through the extra export fakeEngineState (FakeEngineStateFunc). Programs
+// that load it are steered by the environment: OV_FAKE_ENGINE_RESULT sets the filter's result,
+// OV_FAKE_ENGINE_OVERRUN=1 makes the filter write one byte past the 64 bytes behind its output.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,152 @@
+// The whole road in replay mode against the engine alone, on one 6000 x 4000 image made from the
+// sample photograph, at the flattening action's parameters (BVSZ 0.8, DK 1):
+//
+//   engineAlone     ovBrevinorRGB2 on the rows, as the editor's OK calls it
+//   imageFileAlone  what ovhost does with the files: load the TIFF, save the result
+//   wholeRoad       ovhost -> plug-in module -> editor (replay, no window) -> engine, files included
+//
+// The road's own overhead (segments, copies, display conversion, the editor's start) is
+// wholeRoad - imageFileAlone - engineAlone; divided by engineAlone it is the overhead's share.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "FilterJob.h"
+#include "SamplePhoto.h"
+#include "image/EngineValues.h"
+#include "ovImageIO.h"
+#include "ovbridge/ParamsTable.h"
+#include "ovbridge/RunRecord.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+piParam flatteningParams()
+{
+    piParam p = ov::defaultParams();
+    p.BVSZ = 0.8;
+    p.DK = 1;
+    return p;
+}
+
+// The stage, made once: the image as an uncompressed TIFF, the action's parameter file, a registry
+// file naming the editor in the build's bin folder, and the editor's environment.
+struct Stage {
+    std::filesystem::path dir;
+    std::string input;
+    std::vector<std::uint8_t> rows;  // the host rows of the image
+    int rowBytes = 0;
+
+    Stage()
+    {
+        char pattern[] = "/tmp/ov-road-bench-XXXXXX";
+        if (!::mkdtemp(pattern))
+            throw std::runtime_error("no temporary folder");
+        dir = pattern;
+        const ov::RgbImage photo = ov::resizedSamplePhoto(kWidth, kHeight);
+        rowBytes = int(ov::rowBytesFor(kWidth, 3));
+        rows.assign(std::size_t(rowBytes) * kHeight + ov::kImageTrailerBytes, 0);
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(rows.data() + std::size_t(y) * rowBytes, photo.pixels.data() + std::size_t(y) * kWidth * 3,
+                        kWidth * 3);
+        ImageIODesc desc{};
+        desc.pixels8 = rows.data();
+        desc.rowBytes = rowBytes;
+        desc.width = kWidth;
+        desc.height = kHeight;
+        desc.bitsPerChannel = 8;
+        input = (dir / "photo.tif").string();
+        if (ovImageSave(input.c_str(), &desc, 0) != 0)
+            throw std::runtime_error("cannot write " + input);
+
+        std::ofstream(dir / "params.txt") << "bvsz 0.8\ndk__ 1\n";
+        std::filesystem::create_directories(dir / "install" / "Presets");
+        std::ofstream(dir / "registry.reg")
+            << "Windows Registry Editor Version 5.00\n\n"
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ovbrevinor3_x64.exe]\n"
+               "\"Path\"=\""
+            << OV_BIN_DIR
+            << "/\"\n\n"
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Orvel Works\\Orvel Brevinor 3\\InstallPath]\n"
+               "@=\""
+            << (dir / "install").string() << "/\"\n";
+        ::setenv("OV_REGISTRY_FILE", (dir / "registry.reg").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    ~Stage()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Stage& stage()
+{
+    static Stage s;
+    return s;
+}
+
+void engineAlone(benchmark::State& state)
+{
+    Stage& s = stage();
+    void* engine = dlopen(OV_BIN_DIR "/libovibrevinor30.so", RTLD_NOW | RTLD_LOCAL);
+    auto filter = engine ? reinterpret_cast<OvBrevinorRGB2Func>(dlsym(engine, "ovBrevinorRGB2")) : nullptr;
+    if (!filter) {
+        state.SkipWithError("cannot load the engine");
+        return;
+    }
+    std::vector<std::uint8_t> dst(s.rows.size());
+    const OvFilterValues values = mapParams(flatteningParams(), std::max(kWidth, kHeight));
+    for (auto _ : state) {
+        PSFilterJob job =
+            ov::filterJob({PS_RGB8, kWidth, kHeight, 1}, {s.rows.data(), s.rowBytes}, {dst.data(), s.rowBytes});
+        if (callFilterExport(filter, &job, values) != OV_RESULT_DONE)
+            state.SkipWithError("the engine failed");
+    }
+}
+
+void imageFileAlone(benchmark::State& state)
+{
+    Stage& s = stage();
+    const std::string output = (s.dir / "copy.tif").string();
+    for (auto _ : state) {
+        ImageIODesc desc{};
+        if (ovImageLoad(s.input.c_str(), &desc, nullptr, 0) != 0 || ovImageSave(output.c_str(), &desc, 0) != 0)
+            state.SkipWithError("cannot load or save");
+        ovImageRelease(&desc);
+    }
+}
+
+void wholeRoad(benchmark::State& state)
+{
+    Stage& s = stage();
+    const std::string command = std::string("'") + OV_BIN_DIR + "/ovhost' --params '" +
+                                (s.dir / "params.txt").string() + "' '" + s.input + "' '" +
+                                (s.dir / "road.tif").string() + "' 2>/dev/null";
+    for (auto _ : state) {
+        const int status = std::system(command.c_str());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("ovhost failed");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(engineAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(imageFileAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(wholeRoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,77 @@
+#include "app/EditorMain.h"
+
+#include <QDateTime>
+#include <QIcon>
+#include <QLocale>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/EditorRun.h"
+#include "app/HostMode.h"
+#include "app/OVApp.h"
+#include "app/StandaloneMode.h"
+#include "core/EditorSettings.h"
+#include "core/FatalErrorBox.h"
+#include "core/ThrownText.h"
+#include "core/Trace.h"
+#include "core/Translation.h"
+#include "engine/OvImProc.h"
+#include "window/OvStyle.h"
+
+namespace {
+
+constexpr char kOrganizationDomain[] = "orvelworks.com";
+constexpr char kApplicationVersion[] = "3.0.2";
+
+// The settings store's names, the icon and the style of every window.
+void setUpApplication(OVApp& app)
+{
+    QCoreApplication::setOrganizationDomain(kOrganizationDomain);
+    QCoreApplication::setOrganizationName(kSettingsOrganization);
+    QCoreApplication::setApplicationName(kSettingsApplication);
+    QCoreApplication::setApplicationVersion(kApplicationVersion);
+    QApplication::setWindowIcon(QIcon(":/resources/myApp_icon.png"));
+    QApplication::setStyle(new OvStyle);
+}
+
+// The engine library in the program's folder; null after its fatal-error box has been shown.
+std::unique_ptr<OvImProc> bindEngine()
+{
+    try {
+        return std::make_unique<OvImProc>();
+    } catch (const ThrownText& text) {
+        showFatalError(2000, ov::mainText(QT_TRANSLATE_NOOP("OvMain", "Proc Engine Not Found")), text.text());
+    } catch (...) {
+        showFatalError(2000, ov::mainText(QT_TRANSLATE_NOOP("OvMain", "Proc Engine Not Found")), QString());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int runEditor(int argc, char** argv, const EditorRunHooks& hooks)
+{
+    // The mode and the file come from the arguments as the process received them: the
+    // application object takes its own options out of argv.
+    const int rawArgc = argc;
+    const std::optional<std::string> file = argc > 2 ? std::optional<std::string>(argv[2]) : std::nullopt;
+
+    OVApp app(argc, argv);
+    setUpApplication(app);
+    ScopedTrace trace;
+    traceValue("OQ-Main() Brevinor 3 - begin", QDateTime::currentDateTime());
+    traceAddr("OQ-Main() - load Translator", kBegin);
+    installTranslation(app);
+    traceValue("OQ-Main() - load Translator, end", QLocale::system().name());
+
+    std::unique_ptr<OvImProc> binding = bindEngine();
+    if (!binding)
+        return -2;
+    ScopedImProc engine(std::move(binding));
+
+    if (rawArgc <= 1)
+        return ov::runHostMode(app, hooks);
+    return ov::runStandaloneMode(app, file ? &*file : nullptr, argv, hooks);
+}

@@ -1,0 +1,81 @@
+#include "app/EditorRun.h"
+
+#include <QCoreApplication>
+
+#include <new>
+
+#include "app/OVApp.h"
+#include "core/Trace.h"
+#include "image/HostRowConversion.h"
+#include "window/MyMainWindow.h"
+
+namespace ov {
+
+QImage makeDisplayImage(const HostImage& image, QImage::Format format)
+{
+    QImage display(image.width, image.height, format);
+    if (display.isNull())
+        throw std::bad_alloc();
+    if (image.pixelType == 1) {
+        traceAddr("OQ-Main() - rgb8ToQImage()", kBegin);
+        rgb8ToQImage(image.width, image.height, image.rows, image.rowBytes, display.bits(),
+                     int(display.bytesPerLine()));
+        traceAddr("OQ-Main() - rgb8ToQImage() - end", display.constScanLine(0));
+    } else {
+        traceAddr("OQ-Main() - rgb16ToQImage()", kBegin);
+        rgb16ToQImage(image.width, image.height, image.rows, image.rowBytes, display.bits(),
+                      int(display.bytesPerLine()));
+        traceAddr("OQ-Main() - rgb16ToQImage() - end", display.constScanLine(0));
+    }
+    return display;
+}
+
+RunWindow::RunWindow(OVApp& app, QImage& display, const HostImage& image, piParam params) : app_(app), params_(params)
+{
+    window_ = std::make_unique<MyMainWindow>(image.width, image.height, display.bits(), int(display.bytesPerLine()),
+                                             image.rows, image.rowBytes, image.pixelType, &params_);
+}
+
+RunWindow::~RunWindow()
+{
+    // notify must never reach a window that is gone.
+    app_.mainWindow = nullptr;
+    window_.reset();
+}
+
+WindowOutcome RunWindow::run(bool shown, const EditorRunHooks& hooks)
+{
+    if (shown) {
+        traceAddr("OQ-Main(), show window", kBegin);
+        window_->show();
+        window_->raise();
+        traceAddr("OQ-Main(), show window", kEnd);
+    }
+    app_.mainWindow = window_.get();
+    if (!window_->doPreProcessing(shown))
+        return outcome();
+    if (!shown) {
+        window_->okClicked();
+        return outcome();
+    }
+    // A failure in the run's start (the first preview) has closed the window already: an event
+    // loop now would wait for a window that is gone.
+    if (window_->isVisible()) {
+        traceAddr("OQ-Main(), app.exec()", kBegin);
+        if (hooks.runWindowLoop)
+            hooks.runWindowLoop(app_, *window_);
+        else
+            app_.exec();
+        traceAddr("OQ-Main(), app.exec()", kEnd);
+    }
+    return outcome();
+}
+
+WindowOutcome RunWindow::outcome() const
+{
+    return WindowOutcome{window_->errorCode, window_->currentParams, window_->runFailure()};
+}
+
+QString mainText(const char* text) { return QCoreApplication::translate("OvMain", text); }
+
+}  // namespace ov

@@ -1,0 +1,113 @@
+#include "app/HostMode.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <exception>
+
+#include "app/EditorRun.h"
+#include "app/HostLink.h"
+#include "app/OVApp.h"
+#include "core/FatalErrorBox.h"
+#include "core/ThrownText.h"
+#include "core/Trace.h"
+#include "engine/OvImProc.h"
+#include "ovibrevinor30.h"
+
+namespace ov {
+namespace {
+
+constexpr char kVerifyFailed[] = "IPC memory verify fail";
+constexpr char kVerifyFailedAfter[] = "IPC memory verify fail after processing";
+constexpr char kUnsupportedType[] = "Unsupported image type";
+constexpr char kRecordInvalid[] = "IPC record invalid";
+constexpr char kUnknownFromGui[] = "unknown error from GUI";
+constexpr char kUnknownThrow[] = "unknown throw from GUI";
+
+// Everything after the parameter segment is open: the image, its profile, the window, the answer.
+int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
+{
+    traceAddr("OQ-Main(), get image from IPC", kBegin);
+    link.openImage();
+    if (!link.memVerify()) {
+        traceAddr("OQ-Main(), memVerify(), rgb_p", link.rows());
+        showFatalError(2005, mainText("IPC Memory Verify Failed"), QString());
+        link.answerFailure(kVerifyFailed);
+        return -1;
+    }
+    traceAddr("OQ-Main(), get image from IPC - end", link.rows());
+    traceAddr("OQ-Main(), get color profile from IPC", kBegin);
+    link.openProfile();
+    traceAddr("OQ-Main(), get color profile from IPC - end", link.profile());
+
+    const ShMemParams& record = link.record();
+    if (const auto problem = checkRunRecord(record, link.imageCount(), link.profileCount())) {
+        if (*problem == RecordProblem::UnsupportedType) {
+            link.answerFailure(kUnsupportedType);
+            showFatalError(2006, mainText("Unsupported image type"), QString::number(record.imageType));
+        } else {
+            link.answerFailure(kRecordInvalid);
+            showFatalError(2005, mainText("IPC Memory Verify Failed"), kRecordInvalid);
+        }
+        return -1;
+    }
+    imProc->setSourceProfile(record.iccSize > 0 ? link.profile() : nullptr, record.iccSize);
+
+    const HostImage image{record.width, record.height, link.rows(), record.rowBytes,
+                          record.imageType == IMAGE_TYPE_RGB8 ? PS_RGB8 : PS_RGB16};
+    QImage display = makeDisplayImage(image, QImage::Format_ARGB32);
+    const piParam params = record.params;
+    const bool shown = record.showUI == 1;
+
+    RunWindow window(app, display, image, params);
+    const WindowOutcome outcome = window.run(shown, hooks);
+    if (outcome.failure) {
+        if (*outcome.failure) {
+            // Its code has shown the fatal-error box.
+            link.answerFailure(outcome.failure->value().toStdString());
+        } else {
+            showFatalError(2007, mainText("Unknown Exception from GUI"), QString());
+            link.answerFailure(kUnknownThrow);
+        }
+        return -1;
+    }
+    if (!link.memVerify()) {
+        traceAddr("OQ-Main(), memVerify(), rgb_p", link.rows());
+        link.answerFailure(kVerifyFailedAfter);
+        showFatalError(2005, mainText("IPC Memory Verify Failed after processing"), QString());
+        return -1;
+    }
+    traceValue("OQ-main(), errorCode", outcome.errorCode);
+    if (outcome.errorCode == 0)
+        link.answerDone(outcome.params);
+    else if (outcome.errorCode == 1)
+        link.answerCancelled();
+    else
+        link.answerFailure(kUnknownFromGui);
+    traceValue("OQ-Main() Brevinor 3 - end", QDateTime::currentDateTime());
+    return 0;
+}
+
+}  // namespace
+
+int runHostMode(OVApp& app, const EditorRunHooks& hooks)
+{
+    HostLink link(ShmRunQualifier::fromEnvironment());
+    traceAddr("OQ-Main(), get param from IPC", kBegin);
+    // Started without a host: no run record to answer in, so no window and no box.
+    if (!link.openParams())
+        return -1;
+    traceAddr("OQ-Main(), get param from IPC - end", &link.record());
+    try {
+        return windowStage(app, link, hooks);
+    } catch (const ThrownText& text) {
+        // Its code has shown the fatal-error box.
+        link.answerFailure(text.what());
+    } catch (...) {
+        showFatalError(2007, mainText("Unknown Exception from GUI"), QString());
+        link.answerFailure(kUnknownThrow);
+    }
+    return -1;
+}
+
+}  // namespace ov

@@ -1,0 +1,173 @@
+#include "app/StandaloneMode.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+
+#include <exception>
+
+#include "app/EditorRun.h"
+#include "app/OVApp.h"
+#include "core/FatalErrorBox.h"
+#include "core/ThrownText.h"
+#include "core/Trace.h"
+#include "engine/OvImProc.h"
+#include "ovImageIO.h"
+#include "ovbridge/ParamsTable.h"
+#include "ovbridge/RunRecord.h"
+#include "ovibrevinor30.h"
+
+namespace ov {
+namespace {
+
+// The text of a failure thrown by the image-file library.
+QString thrownText(std::exception_ptr thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const char* text) {
+        return QString::fromUtf8(text ? text : "");
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
+// The library loaded from the program's folder with its three calls, and the one image it
+// loaded, given back when the run ends.
+class ImageIOLibrary {
+public:
+    ImageIOLibrary() : library_(QCoreApplication::applicationDirPath() + "/ovImageIO") {}
+    ~ImageIOLibrary()
+    {
+        if (loaded_ && release_)
+            release_(&desc_);
+    }
+    ImageIOLibrary(const ImageIOLibrary&) = delete;
+    ImageIOLibrary& operator=(const ImageIOLibrary&) = delete;
+
+    bool load() { return library_.load(); }
+    QString errorString() const { return library_.errorString(); }
+    bool resolve()
+    {
+        load_ = reinterpret_cast<ovImageLoadFn>(library_.resolve("ovImageLoad"));
+        save_ = reinterpret_cast<ovImageSaveFn>(library_.resolve("ovImageSave"));
+        release_ = reinterpret_cast<ovImageReleaseFn>(library_.resolve("ovImageRelease"));
+        return load_ && save_;
+    }
+    int loadImage(const std::string& path, char** argv)
+    {
+        const int result = load_(path.c_str(), &desc_, argv, 0);
+        loaded_ = result == 0;
+        return result;
+    }
+    int saveImage(const std::string& path) { return save_(path.c_str(), &desc_, 0); }
+    const ImageIODesc& desc() const { return desc_; }
+
+private:
+    QLibrary library_;
+    ovImageLoadFn load_ = nullptr;
+    ovImageSaveFn save_ = nullptr;
+    ovImageReleaseFn release_ = nullptr;
+    ImageIODesc desc_{};
+    bool loaded_ = false;
+};
+
+// The loaded image as host rows, or nothing when the description does not describe usable rows.
+std::optional<HostImage> hostImageOf(const ImageIODesc& desc)
+{
+    const bool eightBits = desc.bitsPerChannel == 8;
+    HostImage image{desc.width, desc.height, eightBits ? desc.pixels8 : reinterpret_cast<uchar*>(desc.pixels16),
+                    desc.rowBytes, eightBits ? PS_RGB8 : PS_RGB16};
+    if (!image.rows || image.width <= 0 || image.height <= 0 ||
+        std::int64_t(image.rowBytes) < std::int64_t(image.width) * hostBytesPerPixel(eightBits ? 8 : 16))
+        return std::nullopt;
+    return image;
+}
+
+// The window on the loaded image; on OK the result saved in place.
+int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const EditorRunHooks& hooks)
+{
+    const ImageIODesc& desc = io.desc();
+    const std::optional<HostImage> image = hostImageOf(desc);
+    if (!image) {
+        showFatalError(2003, mainText("Cannot Load Image"), QString());
+        return -1;
+    }
+    const int iccSize = int(std::uint32_t(desc.iccSize));
+    imProc->setSourceProfile(iccSize > 0 && desc.icc ? desc.icc : nullptr, iccSize);
+
+    QImage display = makeDisplayImage(*image, QImage::Format_RGB32);
+    RunWindow window(app, display, *image, defaultParams());
+    const WindowOutcome outcome = window.run(true, hooks);
+    if (outcome.failure) {
+        // A thrown text's code has shown its box already.
+        if (!*outcome.failure)
+            showFatalError(2007, mainText("Unknown Exception from GUI"), QString());
+        return -1;
+    }
+    if (outcome.errorCode == 1)
+        return 0;
+    if (outcome.errorCode != 0)
+        return -1;  // the engine failed: the rows may hold a partial result, which is not saved
+
+    int saved = -1;
+    try {
+        saved = io.saveImage(path);
+    } catch (...) {
+        const QString text = thrownText(std::current_exception());
+        traceAddr("OQ-Main() - Image IO image saving failed", &text);
+        showFatalError(2004, mainText("Cannot Save Image"), text);
+        return -1;
+    }
+    if (saved != 0) {
+        showFatalError(2004, mainText("Cannot Save Image"), QString());
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runStandaloneMode(OVApp& app, const std::string* path, char** argv, const EditorRunHooks& hooks)
+{
+    if (!path) {
+        showFatalError(2003, mainText("Cannot Load Image"), QString());
+        return -1;
+    }
+    ImageIOLibrary io;
+    traceAddr("OQ-Main() - Image IO start to load ovImageIO dll", kBegin);
+    if (!io.load()) {
+        showFatalError(2002, mainText("Library Not Loaded"), io.errorString());
+        return -1;
+    }
+    if (!io.resolve()) {
+        traceAddr("OQ-Main() - Image IO module loading failed", kEnd);
+        showFatalError(2001, mainText("Image IO module loading failed"), QString());
+        return -1;
+    }
+    int loaded = -1;
+    try {
+        loaded = io.loadImage(*path, argv);
+    } catch (...) {
+        const QString text = thrownText(std::current_exception());
+        showFatalError(2004, mainText("Cannot Load Image"), text);
+        traceAddr("OQ-Main() - Image IO image loading failed", &text);
+        return -1;
+    }
+    if (loaded != 0) {
+        traceAddr("OQ-Main() - Image IO image loading failed", kEnd);
+        showFatalError(2003, mainText("Cannot Load Image"), QString::fromUtf8(ovImageIOResultText(loaded)));
+        return -1;
+    }
+    try {
+        return editAndSave(app, io, *path, hooks);
+    } catch (const ThrownText&) {
+        return -1;  // its code has shown the fatal-error box
+    } catch (...) {
+        showFatalError(2007, mainText("Unknown Exception from GUI"), QString());
+        return -1;
+    }
+}
+
+}  // namespace ov

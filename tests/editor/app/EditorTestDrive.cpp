@@ -1,0 +1,56 @@
+// The editor program for tests: runEditor as ovbrevinor3_x64 runs it, with the two things a test
+// cannot do through a real screen replaced.
+//
+// - Every fatal-error box prints one line on standard output, "FATAL <main text> | <detail>",
+//   and is answered with Cancel.
+// - The shown window's run is scripted by OV_TESTDRIVE_WINDOW: "ok" clicks OK, "cancel" clicks
+//   Cancel, once the event loop runs. OV_TESTDRIVE_RESULT_AT_OK, when set, becomes the fake
+//   engine's result (OV_FAKE_ENGINE_RESULT) right before OK, so that only OK's computation fails.
+#include <QByteArray>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/EditorMain.h"
+#include "app/OVApp.h"
+#include "core/FatalErrorBox.h"
+#include "window/MyMainWindow.h"
+
+namespace {
+
+FatalChoice printFatalLine(QMessageBox& box)
+{
+    const QString detail = box.informativeText().section("<p>", 0, 0);
+    std::printf("FATAL %s | %s\n", box.text().toUtf8().constData(), detail.toUtf8().constData());
+    std::fflush(stdout);
+    return FatalChoice::Cancel;
+}
+
+void scriptedWindowLoop(OVApp& app, MyMainWindow& window)
+{
+    const QByteArray action = qgetenv("OV_TESTDRIVE_WINDOW");
+    QTimer::singleShot(0, &window, [&window, action] {
+        if (action == "cancel") {
+            window.cancelClicked();
+            return;
+        }
+        if (qEnvironmentVariableIsSet("OV_TESTDRIVE_RESULT_AT_OK"))
+            qputenv("OV_FAKE_ENGINE_RESULT", qgetenv("OV_TESTDRIVE_RESULT_AT_OK"));
+        if (action == "ok-overrun")
+            qputenv("OV_FAKE_ENGINE_OVERRUN", "1");
+        window.okClicked();
+    });
+    app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    FatalErrorHooks hooks;
+    hooks.runBox = printFatalLine;
+    setFatalErrorHooks(hooks);
+    return runEditor(argc, argv, EditorRunHooks{scriptedWindowLoop});
+}

@@ -1,0 +1,166 @@
+// Stand-alone runs of the editor program on image files: the test driver with the fake engine and
+// libovImageIO.so beside it, OK or Cancel scripted, the file read back with libpng and libtiff.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EditorProgramStage.h"
+#include "RawImage.h"
+
+namespace {
+
+using ovtest::EditorProgram;
+using ovtest::EditorProgramStage;
+using ovtest::EngineLibrary;
+using ovtest::ProgramRun;
+using ovtest::RawImage;
+
+// The host value ovImageIO loads for a file value.
+std::uint32_t hostValue(std::uint32_t fileValue, int bits)
+{
+    return bits == 8 ? fileValue : (fileValue * 32768 + 32767) / 65535;
+}
+
+// Whether the file's colour samples are the fake engine's inversion of the original's and its
+// alpha samples are the same.
+::testing::AssertionResult invertedWithAlphaKept(const RawImage& before, const RawImage& after)
+{
+    if (after.width != before.width || after.height != before.height || after.bits != before.bits ||
+        after.samplesPerPixel() != before.samplesPerPixel())
+        return ::testing::AssertionFailure() << "layout changed";
+    const std::uint32_t top = before.bits == 8 ? 255 : 32768;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x)
+            for (int c = 0; c < before.samplesPerPixel(); ++c) {
+                const std::uint32_t was = before.at(x, y, c);
+                const std::uint32_t is = after.at(x, y, c);
+                const bool colour = c < 3;
+                const bool fine = colour ? hostValue(is, before.bits) == top - hostValue(was, before.bits) : is == was;
+                if (!fine)
+                    return ::testing::AssertionFailure()
+                           << "sample " << c << " at " << x << "," << y << ": " << was << " -> " << is;
+            }
+    return ::testing::AssertionSuccess();
+}
+
+struct FileCase {
+    const char* name;
+    bool tiff;
+    int bits;
+};
+
+std::ostream& operator<<(std::ostream& out, const FileCase& c) { return out << c.name; }
+
+const FileCase kFileCases[] = {{"png8", false, 8}, {"png16", false, 16}, {"tiff8", true, 8}, {"tiff16", true, 16}};
+
+class StandaloneRunTest : public ::testing::TestWithParam<FileCase> {
+protected:
+    StandaloneRunTest() : stage_(EditorProgram::TestDrive, EngineLibrary::Fake) {}
+
+    // An RGB image with alpha and an sRGB profile, written as the case's file.
+    std::string writeImage()
+    {
+        const FileCase& c = GetParam();
+        image_ = ovtest::makeImage(19, 13, 3, 1, c.bits, 7);
+        image_.profile = ovtest::srgbProfile();
+        const std::string path = stage_.file(c.tiff ? "photo.tif" : "photo.png").string();
+        if (c.tiff)
+            ovtest::writeTiff(path, image_);
+        else
+            ovtest::writePng(path, image_);
+        return path;
+    }
+    RawImage read(const std::string& path) const
+    {
+        return GetParam().tiff ? ovtest::readTiff(path) : ovtest::readPng(path);
+    }
+
+    EditorProgramStage stage_;
+    RawImage image_;
+};
+
+TEST_P(StandaloneRunTest, OkSavesTheResultInPlaceKeepingProfileAndAlpha)
+{
+    const std::string path = writeImage();
+    stage_.env().set("OV_TESTDRIVE_WINDOW", "ok");
+    const ProgramRun run = stage_.run({"-", path});
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_TRUE(run.fatalLines().empty()) << run.out;
+    const RawImage saved = read(path);
+    EXPECT_TRUE(invertedWithAlphaKept(image_, saved));
+    EXPECT_EQ(saved.profile, image_.profile);
+}
+
+// Nothing is written when the run does not end with a result.
+TEST_P(StandaloneRunTest, CancelAndEngineFailureLeaveTheFile)
+{
+    const std::string path = writeImage();
+    const std::vector<std::uint8_t> bytes = ovtest::readBytes(path);
+
+    stage_.env().set("OV_TESTDRIVE_WINDOW", "cancel");
+    ProgramRun run = stage_.run({"-", path});
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_EQ(ovtest::readBytes(path), bytes);
+
+    stage_.env().set("OV_TESTDRIVE_WINDOW", "ok");
+    stage_.env().set("OV_TESTDRIVE_RESULT_AT_OK", "-4");
+    run = stage_.run({"-", path});
+    EXPECT_EQ(run.exitStatus, 255) << run.out << run.err;
+    EXPECT_TRUE(run.fatalLines().empty()) << run.out;
+    EXPECT_EQ(ovtest::readBytes(path), bytes);
+}
+
+// A save that cannot write its new file (the file-size limit of the process) reports itself and
+// leaves the file as it was.
+TEST_P(StandaloneRunTest, FailedSaveIsReported)
+{
+    const std::string path = writeImage();
+    const std::vector<std::uint8_t> bytes = ovtest::readBytes(path);
+    stage_.env().set("OV_TESTDRIVE_WINDOW", "ok");
+    const ProgramRun run = stage_.run({"-", path}, "trap '' XFSZ; ulimit -f 1;");
+    EXPECT_EQ(run.exitStatus, 255) << run.out << run.err;
+    const std::vector<std::string> fatal = run.fatalLines();
+    ASSERT_EQ(fatal.size(), 1u) << run.out;
+    EXPECT_NE(fatal[0].find("Cannot Save Image - Error Code: 2004"), std::string::npos) << fatal[0];
+    EXPECT_EQ(ovtest::readBytes(path), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StandaloneRunTest, ::testing::ValuesIn(kFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The file is the second argument: with only one the program says it cannot load an image.
+TEST(StandaloneArguments, OneArgumentCannotLoad)
+{
+    EditorProgramStage stage(EditorProgram::TestDrive, EngineLibrary::Fake);
+    const ProgramRun run = stage.run({stage.file("photo.png").string()});
+    EXPECT_EQ(run.exitStatus, 255);
+    const std::vector<std::string> fatal = run.fatalLines();
+    ASSERT_EQ(fatal.size(), 1u) << run.out;
+    EXPECT_NE(fatal[0].find("Cannot Load Image - Error Code: 2003"), std::string::npos) << fatal[0];
+}
+
+TEST(StandaloneArguments, MissingFileCannotLoad)
+{
+    EditorProgramStage drive(EditorProgram::TestDrive, EngineLibrary::Fake);
+    const ProgramRun run = drive.run({"-", drive.file("no-such.png").string()});
+    EXPECT_EQ(run.exitStatus, 255);
+    const std::vector<std::string> fatal = run.fatalLines();
+    ASSERT_EQ(fatal.size(), 1u) << run.out;
+    EXPECT_NE(fatal[0].find("Error Code: 2003 | cannot open file"), std::string::npos) << fatal[0];
+}
+
+// An image-file library that throws a text: the load reports it as the box's detail.
+TEST(StandaloneArguments, ThrownLoadFailureIsReported)
+{
+    EditorProgramStage drive(EditorProgram::TestDrive, EngineLibrary::Fake);
+    drive.useThrowingImageIO();
+    const ProgramRun run = drive.run({"-", drive.file("ovimageio-throw.png").string()});
+    EXPECT_EQ(run.exitStatus, 255);
+    const std::vector<std::string> fatal = run.fatalLines();
+    ASSERT_EQ(fatal.size(), 1u) << run.out;
+    EXPECT_NE(fatal[0].find("Cannot Load Image - Error Code: 2004 | ovImageIO: thrown on request"), std::string::npos)
+        << fatal[0];
+}
+
+}  // namespace

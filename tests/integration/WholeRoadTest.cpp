@@ -1,0 +1,126 @@
+// The whole road with the real parts: ovhost loads the plug-in module, which starts the editor
+// program (build/bin, beside the engine library), which replays a flattening action through the
+// engine. The result must be the engine's own result for the same parameters, sample for sample.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FilterJob.h"
+#include "RawImage.h"
+#include "TestSupport.h"
+#include "image/EngineValues.h"
+#include "ovImageIO.h"
+#include "ovbridge/ParamsTable.h"
+#include "ovbridge/RegFileStore.h"
+#include "ovbridge/RegKey.h"
+#include "ovbridge/RegistryKeys.h"
+
+namespace {
+
+using ovtest::EnvGuard;
+using ovtest::TempDir;
+
+std::string binDir() { return std::getenv("OV_BIN_DIR"); }
+std::string sourceDir() { return std::getenv("OV_SOURCE_DIR"); }
+
+// The flattening action: its parameter file for ovhost, and the same values as parameters.
+constexpr char kParamsText[] = "bvsz 0.8\ndk__ 1\n";
+piParam flatteningParams()
+{
+    piParam p = ov::defaultParams();
+    p.BVSZ = 0.8;
+    p.DK = 1;
+    return p;
+}
+
+class WholeRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The registry of an installation in build/bin, with an install folder of its own.
+        std::filesystem::create_directories(dir_.path() / "install" / "Presets");
+        auto store = std::make_shared<ov::RegFileStore>(dir_.str("registry.reg"));
+        auto app = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kAppPathsKey, true, true);
+        ASSERT_TRUE(app && app->setValue(ov::stringValue(ov::kAppPathsValue, binDir() + "/")));
+        auto install = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kInstallPathKey, true, true);
+        ASSERT_TRUE(install && install->setValue(ov::stringValue(ov::kDefaultValue, dir_.str("install") + "/")));
+        env_.set("OV_REGISTRY_FILE", dir_.str("registry.reg"));
+        env_.set("XDG_CONFIG_HOME", dir_.str("config"));
+        env_.set("HOME", dir_.str());
+        env_.unset("OV_SHM_NS");
+        std::ofstream(dir_.str("params.txt")) << kParamsText;
+    }
+
+    // Runs the shell command; its exit status.
+    static int shell(const std::string& command)
+    {
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    int ovhost(const std::string& input, const std::string& output)
+    {
+        return shell("'" + binDir() + "/ovhost' --params '" + dir_.str("params.txt") + "' '" + input + "' '" + output +
+                     "'");
+    }
+
+    TempDir dir_;
+    EnvGuard env_;
+};
+
+TEST_F(WholeRoadTest, Png8MatchesTheEngineAlone)
+{
+    const std::string sample = sourceDir() + "/samples/astronaut.png";
+    ASSERT_EQ(ovhost(sample, dir_.str("road.png")), 0);
+    ASSERT_EQ(shell("'" + binDir() + "/ovengine_filter' '" + sample + "' '" + dir_.str("engine.png") +
+                    "' BVSZ=0.8 DK=1 >/dev/null"),
+              0);
+    const ovtest::RawImage road = ovtest::readPng(dir_.str("road.png"));
+    const ovtest::RawImage engine = ovtest::readPng(dir_.str("engine.png"));
+    ASSERT_EQ(road.width, engine.width);
+    ASSERT_EQ(road.samplesPerPixel(), engine.samplesPerPixel());
+    EXPECT_TRUE(road.samples == engine.samples);
+    EXPECT_FALSE(road.samples == ovtest::readPng(sample).samples) << "the action changed nothing";
+}
+
+// A 16-bit TIFF made from the sample photograph; the reference is the engine called here on the
+// rows that ovImageIO loads, saved back by ovImageIO.
+TEST_F(WholeRoadTest, Tiff16MatchesTheEngineAlone)
+{
+    ovtest::RawImage photo = ovtest::readPng(sourceDir() + "/samples/astronaut.png");
+    photo.bits = 16;
+    for (std::uint16_t& s : photo.samples)
+        s = std::uint16_t(s * 257);
+    const std::string input = dir_.str("photo16.tif");
+    ovtest::writeTiff(input, photo);
+    ASSERT_EQ(ovhost(input, dir_.str("road.tif")), 0);
+
+    void* engine = dlopen((binDir() + "/libovibrevinor30.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(engine, nullptr) << dlerror();
+    auto filter = reinterpret_cast<OvBrevinorRGB2Func>(dlsym(engine, "ovBrevinorRGB2"));
+    ASSERT_NE(filter, nullptr);
+    ImageIODesc desc{};
+    ASSERT_EQ(ovImageLoad(input.c_str(), &desc, nullptr, 0), 0);
+    auto* rows = reinterpret_cast<std::uint8_t*>(desc.pixels16);
+    const std::vector<std::uint8_t> source(rows, rows + std::size_t(desc.rowBytes) * desc.height);
+    PSFilterJob job = ov::filterJob({PS_RGB16, desc.width, desc.height, 1},
+                                    {const_cast<std::uint8_t*>(source.data()), desc.rowBytes}, {rows, desc.rowBytes});
+    const OvFilterValues values = mapParams(flatteningParams(), std::max(desc.width, desc.height));
+    ASSERT_EQ(callFilterExport(filter, &job, values), OV_RESULT_DONE);
+    ASSERT_EQ(ovImageSave(dir_.str("engine.tif").c_str(), &desc, 0), 0);
+    ovImageRelease(&desc);
+
+    const ovtest::RawImage road = ovtest::readTiff(dir_.str("road.tif"));
+    const ovtest::RawImage reference = ovtest::readTiff(dir_.str("engine.tif"));
+    EXPECT_EQ(road.bits, 16);
+    ASSERT_EQ(road.width, reference.width);
+    EXPECT_TRUE(road.samples == reference.samples);
+    EXPECT_FALSE(road.samples == photo.samples) << "the action changed nothing";
+}
+
+}  // namespace
