@@ -336,6 +336,37 @@ TEST_F(OvImageHand, DragPansByTheMovedImagePixels)
     EXPECT_EQ(view->originX, x2);
 }
 
+TEST_F(OvImageGeometry, BrushAndFillToolsOnlySignal)
+{
+    build(200, 150, 200, 150);
+    view->brushWidth = 7;
+    view->brushValue = 3;
+    QSignalSpy lines(view.get(), &OvImage::drawAlphaLine);
+    QSignalSpy floods(view.get(), &OvImage::drawAlphaFlood);
+    QSignalSpy regions(view.get(), &OvImage::viewRectChanged);
+
+    view->toolMode = OvImage::BrushTool;
+    leftDrag(view.get(), {10, 10}, {{20, 15}});
+    view->setAutoComp(true);
+    leftDrag(view.get(), {30, 30}, {});
+    ASSERT_EQ(lines.count(), 5);
+    // Press, move, release (width -1 at the end), then press and release with width -2.
+    EXPECT_EQ(lines.at(1).at(0).toPoint(), QPoint(10, 10));
+    EXPECT_EQ(lines.at(1).at(1).toPoint(), QPoint(20, 15));
+    EXPECT_EQ(lines.at(1).at(2).toInt(), 7);
+    EXPECT_EQ(lines.at(2).at(2).toInt(), -1);
+    EXPECT_EQ(lines.at(4).at(2).toInt(), -2);
+    EXPECT_EQ(lines.at(4).at(3).toInt(), 3);
+
+    view->toolMode = OvImage::FillTool;
+    leftDrag(view.get(), {40, 50}, {{60, 60}});
+    ASSERT_EQ(floods.count(), 1);
+    EXPECT_EQ(floods.at(0).at(0).toPoint(), QPoint(40, 50));
+    EXPECT_EQ(floods.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(regions.count(), 0);
+    EXPECT_TRUE(view->roi.isNull());
+}
+
 TEST(ImageViewTest, HoldsThePreviewWidgetAndShowsThePhoto)
 {
     QImage photo(qEnvironmentVariable("OV_SOURCE_DIR") + "/samples/astronaut.png");
