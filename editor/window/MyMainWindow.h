@@ -66,6 +66,9 @@ public:
     bool doPreProcessing(bool shown);
     // True when the editor may end now (asks while an update download runs).
     bool checkDownloadOnExit();
+    // Keeps the geometry, the open parameter groups and the hidden panels for the next run (OK
+    // and Cancel call it).
+    void saveWindowSettings();
 
     // OvWindowApi and UpdateHost
     const piParam& currentParameters() const override { return currentParams; }
@@ -100,6 +103,8 @@ public:
     int toolMode() const { return toolMode_; }
     int viewMode() const { return viewMode_; }
     OvImage* previewImage() const { return previewImage_; }
+    bool leftPanelHidden() const { return leftPanelHidden_; }
+    bool rightPanelHidden() const { return rightPanelHidden_; }
 
 signals:
     void modeChange(const QRect& rect, int mode);
@@ -182,7 +187,6 @@ private:
 
     // History, settings.
     void updateUndoRedoState();
-    void saveWindowSettings();
     void restoreWindowSettings();
 
     // State.

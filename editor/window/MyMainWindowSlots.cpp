@@ -197,50 +197,6 @@ void MyMainWindow::doResetAll() {}
 
 void MyMainWindow::doRandParams() {}
 
-// ---- menus, links, settings and panels --------------------------------------------------------
-
-void MyMainWindow::doPreferences() {}
-
-void MyMainWindow::checkForUpdate() {}
-
-void MyMainWindow::getUserGuide() {}
-
-void MyMainWindow::goToSupportUrl() {}
-
-void MyMainWindow::goToProductUrl() {}
-
-void MyMainWindow::goToGalleryUrl() {}
-
-void MyMainWindow::goToForumUrl() {}
-
-void MyMainWindow::goToTutorialUrl() {}
-
-void MyMainWindow::doAbout() {}
-
-void MyMainWindow::saveWindowSettings() {}
-
-void MyMainWindow::restoreWindowSettings()
-{
-    QSettings settings;
-    const QByteArray geometry = settings.value("geometry").toByteArray();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
-    if (settings.value("brevinorSliders", true).toBool())
-        brevinorHeader_->click();
-    if (settings.value("adjustSliders", false).toBool())
-        adjustHeader_->click();
-    if (settings.value("edgesSliders", false).toBool())
-        edgesHeader_->click();
-    if (settings.value("rightPanelHidden", false).toBool())
-        moveRightSplitter();
-    if (settings.value("leftPanelHidden", false).toBool())
-        moveLeftSplitter();
-}
-
-void MyMainWindow::moveLeftSplitter() {}
-
-void MyMainWindow::moveRightSplitter() {}
-
 // ---- run start and progress -------------------------------------------------------------------
 
 bool MyMainWindow::doPreProcessing(bool shown)
