@@ -2,6 +2,437 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>MyMainWindow</name>
+    <message>
+        <source>Orvel Brevinor 3</source>
+        <translation>Orvel Brevinor 3</translation>
+    </message>
+    <message>
+        <source>The Preview area displays the original and processed preview of the image. The view tabs offer multiple ways to view your image in the Preview area.</source>
+        <translation>プレビュー領域には、画像の元の状態と処理後のプレビューが表示されます。表示タブで、プレビュー領域での画像の表示方法を切り替えられます。</translation>
+    </message>
+    <message>
+        <source>Preview Navigator</source>
+        <translation>プレビューナビゲーター</translation>
+    </message>
+    <message>
+        <source>The Preview Navigator displays the region of the preview currently being focused on, and it is used to pan the preview image by moving the red navigation rectangle.</source>
+        <translation>プレビューナビゲーターには、プレビューで現在表示している領域が示されます。赤いナビゲーション枠を動かすと、プレビュー画像をスクロールできます。</translation>
+    </message>
+    <message>
+        <source>The Presets displays a list of pre-defined parameter settings that can be easily recalled and applied.</source>
+        <translation>プリセットには、すぐに呼び出して適用できる定義済みのパラメーター設定が一覧表示されます。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>(Ctrl-Enter) Close Orvel plug-in and apply the result.</source>
+        <translation>(Ctrl-Enter) Orvel プラグインを閉じて結果を適用します。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>(Esc) Cancel Orvel plug-in and do not save changes.</source>
+        <translation>(Esc) Orvel プラグインをキャンセルし、変更を保存しません。</translation>
+    </message>
+    <message>
+        <source>Menu...</source>
+        <translation>メニュー...</translation>
+    </message>
+    <message>
+        <source>More options</source>
+        <translation>その他のオプション</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>戻す</translation>
+    </message>
+    <message>
+        <source>(Ctrl-Z) Undo</source>
+        <translation>(Ctrl-Z) 元に戻す</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>再実行</translation>
+    </message>
+    <message>
+        <source>(Ctrl-Shift-Z) Redo</source>
+        <translation>(Ctrl-Shift-Z) やり直し</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>記録</translation>
+    </message>
+    <message>
+        <source>(S) Capture a snapshot of the current settings.</source>
+        <translation>(S) 現在の設定のスナップショットを取ります。</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <source>(Ctrl-Shift-P) Recall previous snapshot.</source>
+        <translation>(Ctrl-Shift-P) 前のスナップショットを呼び出します。</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <source>(Ctrl-Shift-N) Recall next snapshot.</source>
+        <translation>(Ctrl-Shift-N) 次のスナップショットを呼び出します。</translation>
+    </message>
+    <message>
+        <source>The Zoom tools allow you to zoom in and out of specific areas of your image to allow for more precise selections.</source>
+        <translation>ズームツールで画像の特定の部分を拡大・縮小でき、より細かく確認できます。</translation>
+    </message>
+    <message>
+        <source>(-) Zoom out of the image.</source>
+        <translation>(-) 画像を縮小表示します。</translation>
+    </message>
+    <message>
+        <source>(+) Zoom into the image.</source>
+        <translation>(+) 画像を拡大表示します。</translation>
+    </message>
+    <message>
+        <source>(Ctrl-0) Fit image to window.</source>
+        <translation>(Ctrl-0) 画像をウィンドウに合わせます。</translation>
+    </message>
+    <message>
+        <source>(Ctrl-Alt-0) Zoom to 100%</source>
+        <translation>(Ctrl-Alt-0) 100% で表示</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>元画像</translation>
+    </message>
+    <message>
+        <source>(1) Original image view.</source>
+        <translation>(1) 元画像を表示します。</translation>
+    </message>
+    <message>
+        <source>Displays the original image</source>
+        <translation>元画像を表示します</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>(2) Preview of the processed result.</source>
+        <translation>(2) 処理結果をプレビューします。</translation>
+    </message>
+    <message>
+        <source>Displays the preview of the processed images</source>
+        <translation>処理後の画像のプレビューを表示します</translation>
+    </message>
+    <message>
+        <source>Displays the parameter controls that users can use to adjust the various effects.</source>
+        <translation>各種効果を調整するためのパラメーターコントロールを表示します。</translation>
+    </message>
+    <message>
+        <source>Reset All</source>
+        <translation>すべてリセット</translation>
+    </message>
+    <message>
+        <source>(Ctrl-Alt-R) Reset all parameters to their default values.</source>
+        <translation>(Ctrl-Alt-R) すべてのパラメーターを初期値に戻します。</translation>
+    </message>
+    <message>
+        <source>I Feel Lucky!</source>
+        <translation>おまかせ!</translation>
+    </message>
+    <message>
+        <source>Apply randomly generated parameters to the image.</source>
+        <translation>ランダムに生成したパラメーターを画像に適用します。</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>環境設定...</translation>
+    </message>
+    <message>
+        <source>Check for Update...</source>
+        <translation>アップデートの確認...</translation>
+    </message>
+    <message>
+        <source>Users Guide...</source>
+        <translation>ユーザーズガイド...</translation>
+    </message>
+    <message>
+        <source>Tech Support...</source>
+        <translation>テクニカルサポート...</translation>
+    </message>
+    <message>
+        <source>Product Info...</source>
+        <translation>製品情報...</translation>
+    </message>
+    <message>
+        <source>Gallery ...</source>
+        <translation>ギャラリー...</translation>
+    </message>
+    <message>
+        <source>MyOrvel ...</source>
+        <translation>MyOrvel...</translation>
+    </message>
+    <message>
+        <source>Tutorials ...</source>
+        <translation>チュートリアル...</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>バージョン情報...</translation>
+    </message>
+    <message>
+        <source>Cannot find preset folder.  Please re-install.</source>
+        <translation>プリセットフォルダーが見つかりません。再インストールしてください。</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>モード</translation>
+    </message>
+    <message>
+        <source>Result only has base layer, edge layer, or combining both base and edge layer.</source>
+        <translation>結果をベースレイヤーのみ、エッジレイヤーのみ、またはベースとエッジを合成したものから選びます。</translation>
+    </message>
+    <message>
+        <source>Combined</source>
+        <translation>合成</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>ベース</translation>
+    </message>
+    <message>
+        <source>Edges</source>
+        <translation>エッジ</translation>
+    </message>
+    <message>
+        <source>Colorspace:</source>
+        <translation>色空間:</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>YCbCr</source>
+        <translation>YCbCr</translation>
+    </message>
+    <message>
+        <source>The color space in which Brevinor operates. 
+RGB tends to produce more dramatic result while 
+YCbCr keeps original color better.</source>
+        <translation>Brevinor が処理を行う色空間です。
+RGB はよりドラマチックな結果になりやすく、
+YCbCr は元の色をよく保ちます。</translation>
+    </message>
+    <message>
+        <source>Edge Type:</source>
+        <translation>エッジの種類:</translation>
+    </message>
+    <message>
+        <source>Select the type of edges you want to produce. 
+Type Normal is gradient edge, type Line is edges of 1-pixel wide.</source>
+        <translation>作成するエッジの種類を選びます。
+標準はグラデーションのエッジ、ラインは幅 1 ピクセルのエッジです。</translation>
+    </message>
+    <message>
+        <source>Inverse Color</source>
+        <translation>色を反転</translation>
+    </message>
+    <message>
+        <source>Check to extract edge on a black background.</source>
+        <translation>オンにすると黒い背景にエッジを抽出します。</translation>
+    </message>
+    <message>
+        <source>&amp;Brevinor</source>
+        <translation>ブレビナー(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Adjust</source>
+        <translation>調整(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Edges</source>
+        <translation>エッジ(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Click to expand/collapse the parameter view under the header.</source>
+        <translation>クリックすると、見出しの下のパラメーター表示を開閉します。</translation>
+    </message>
+    <message>
+        <source>Brevinor Size</source>
+        <translation>ブレビナーサイズ</translation>
+    </message>
+    <message>
+        <source>Brevinor image by removing features with size smaller than this number.</source>
+        <translation>この値より小さな特徴を取り除いて画像をブレビナー処理します。</translation>
+    </message>
+    <message>
+        <source>Feature Boost</source>
+        <translation>特徴の強調</translation>
+    </message>
+    <message>
+        <source>Exaggerate features. Can also be used to sharpen image.</source>
+        <translation>特徴を強調します。画像のシャープ化にも使えます。</translation>
+    </message>
+    <message>
+        <source>Details Strength</source>
+        <translation>ディテールの強さ</translation>
+    </message>
+    <message>
+        <source>Control how much details to put back after brevinor. 
+A value less than 1.0 put 100% details back, 
+while &gt;1.0 increase details.</source>
+        <translation>ブレビナー処理の後にディテールをどれだけ戻すかを調整します。
+1.0 未満ではディテールを 100% 戻し、
+1.0 を超えるとディテールを強めます。</translation>
+    </message>
+    <message>
+        <source>Details Boost</source>
+        <translation>ディテールの強調</translation>
+    </message>
+    <message>
+        <source>Boost or reduce weak details. A value less than 1.0 suppresses 
+weak details while a value greater than 1.0 boost weak details.</source>
+        <translation>弱いディテールを強めたり弱めたりします。1.0 未満では
+弱いディテールを抑え、1.0 を超えると弱いディテールを強めます。</translation>
+    </message>
+    <message>
+        <source>Details Size</source>
+        <translation>ディテールサイズ</translation>
+    </message>
+    <message>
+        <source>Set the maximum size of details.</source>
+        <translation>ディテールの最大サイズを設定します。</translation>
+    </message>
+    <message>
+        <source>Remove Small</source>
+        <translation>小さなものを除去</translation>
+    </message>
+    <message>
+        <source>Exclude small features from details, relative to Details Size.</source>
+        <translation>ディテールサイズに対して小さな特徴をディテールから除きます。</translation>
+    </message>
+    <message>
+        <source>Remove Weak</source>
+        <translation>弱いものを除去</translation>
+    </message>
+    <message>
+        <source>Remove details with strength less than the threshold specified.</source>
+        <translation>指定したしきい値より弱いディテールを取り除きます。</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>明るさ</translation>
+    </message>
+    <message>
+        <source>Increase or decrease brightness. Value greater than 0.0 increases the brightness.</source>
+        <translation>明るさを上げ下げします。0.0 を超えると明るくなります。</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>コントラスト</translation>
+    </message>
+    <message>
+        <source>Increase or decrease contrast. Value greater than 1.0 increases the contrast.</source>
+        <translation>コントラストを上げ下げします。1.0 を超えるとコントラストが強くなります。</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>彩度</translation>
+    </message>
+    <message>
+        <source>Increase or decrease color saturation.</source>
+        <translation>色の彩度を上げ下げします。</translation>
+    </message>
+    <message>
+        <source>Saturation Boost</source>
+        <translation>彩度の強調</translation>
+    </message>
+    <message>
+        <source>Boost or suppress the saturation of less saturated colors.</source>
+        <translation>彩度の低い色の彩度を強めたり抑えたりします。</translation>
+    </message>
+    <message>
+        <source>Edge Strength</source>
+        <translation>エッジの強さ</translation>
+    </message>
+    <message>
+        <source>The strength of edge smoothness.</source>
+        <translation>エッジの滑らかさの強さです。</translation>
+    </message>
+    <message>
+        <source>Brevinor Edge</source>
+        <translation>ブレビナーエッジ</translation>
+    </message>
+    <message>
+        <source>Reduce the total number of edges.</source>
+        <translation>エッジの総数を減らします。</translation>
+    </message>
+    <message>
+        <source>Reduce Weak</source>
+        <translation>弱いものを削減</translation>
+    </message>
+    <message>
+        <source>The threshold under which weak edges are removed.</source>
+        <translation>このしきい値より弱いエッジを取り除きます。</translation>
+    </message>
+    <message>
+        <source>Reduce Small</source>
+        <translation>小さなものを削減</translation>
+    </message>
+    <message>
+        <source>Remove edges whose size is smaller than this threshold.</source>
+        <translation>このしきい値より小さなエッジを取り除きます。</translation>
+    </message>
+    <message>
+        <source>Fatten Edge</source>
+        <translation>エッジを太く</translation>
+    </message>
+    <message>
+        <source>Increase or decrease the width of edges.</source>
+        <translation>エッジの幅を増減します。</translation>
+    </message>
+    <message>
+        <source>Color Edge - Normal</source>
+        <translation>カラーエッジ - 標準</translation>
+    </message>
+    <message>
+        <source>Color Edge - Fine</source>
+        <translation>カラーエッジ - 細かい</translation>
+    </message>
+    <message>
+        <source>Color Line - Normal</source>
+        <translation>カラーライン - 標準</translation>
+    </message>
+    <message>
+        <source>Color Line - Fine</source>
+        <translation>カラーライン - 細かい</translation>
+    </message>
+    <message>
+        <source>Mono Edge - Normal</source>
+        <translation>モノクロエッジ - 標準</translation>
+    </message>
+    <message>
+        <source>Mono Edge - Fine</source>
+        <translation>モノクロエッジ - 細かい</translation>
+    </message>
+    <message>
+        <source>Mono Line - Normal</source>
+        <translation>モノクロライン - 標準</translation>
+    </message>
+    <message>
+        <source>Mono Line - Fine</source>
+        <translation>モノクロライン - 細かい</translation>
+    </message>
+</context>
+<context>
     <name>OvFatalError</name>
     <message>
         <source>Save File</source>

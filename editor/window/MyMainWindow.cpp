@@ -197,14 +197,14 @@ QWidget* MyMainWindow::setupBottomBar()
     okButton_->setIcon(QIcon(":/resources/ok.png"));
     okButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     okButton_->setToolTip(tr("(Ctrl-Enter) Close Orvel plug-in and apply the result."));
-    okButton_->setShortcut(QKeySequence(tr("Ctrl+Return")));
+    okButton_->setShortcut(QKeySequence("Ctrl+Return"));
 
     cancelButton_ = named(new QPushButton(tr("Cancel"), this), "cancelButton");
     cancelButton_->installEventFilter(this);
     cancelButton_->setFixedSize(92, 27);
     cancelButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     cancelButton_->setToolTip(tr("(Esc) Cancel Orvel plug-in and do not save changes."));
-    cancelButton_->setShortcut(QKeySequence(tr("Esc")));
+    cancelButton_->setShortcut(QKeySequence("Esc"));
     cancelButton_->setIcon(QIcon(":/resources/cancel.png"));
 
     menuButton_ = named(new QToolButton(this), "menuButton");
@@ -213,7 +213,7 @@ QWidget* MyMainWindow::setupBottomBar()
     menuButton_->setFixedSize(92, 25);
     menuButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     menuButton_->setToolTip(tr("More options"));
-    menuButton_->setShortcut(QKeySequence(tr("O")));
+    menuButton_->setShortcut(QKeySequence("O"));
     menuButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     menuButton_->setIcon(QIcon(":/resources/menu.png"));
     optionsMenu_ = named(new QMenu(this), "optionsMenu");
@@ -258,17 +258,17 @@ void MyMainWindow::setupHistoryBox()
         QString text;
         const char* icon;
         QString toolTip;
-        QString shortcut;
+        const char* shortcut;  // none when empty
     };
     const HistoryButton buttons[] = {
-        {undoButton_, "undoButton", tr("Undo"), ":/resources/undo.png", tr("(Ctrl-Z) Undo"), tr("Ctrl+Z")},
-        {redoButton_, "redoButton", tr("Redo"), ":/resources/redo.png", tr("(Ctrl-Shift-Z) Redo"), tr("Ctrl+Shift+Z")},
+        {undoButton_, "undoButton", tr("Undo"), ":/resources/undo.png", tr("(Ctrl-Z) Undo"), "Ctrl+Z"},
+        {redoButton_, "redoButton", tr("Redo"), ":/resources/redo.png", tr("(Ctrl-Shift-Z) Redo"), "Ctrl+Shift+Z"},
         {snapButton_, "snapButton", tr("Snap"), ":/resources/camera.png",
-         tr("(S) Capture a snapshot of the current settings."), QString()},
+         tr("(S) Capture a snapshot of the current settings."), ""},
         {prevSnapButton_, "prevSnapButton", tr("Prev"), ":/resources/camera_undo.png",
-         tr("(Ctrl-Shift-P) Recall previous snapshot."), tr("Ctrl+Shift+P")},
+         tr("(Ctrl-Shift-P) Recall previous snapshot."), "Ctrl+Shift+P"},
         {nextSnapButton_, "nextSnapButton", tr("Next"), ":/resources/camera_redo.png",
-         tr("(Ctrl-Shift-N) Recall next snapshot."), tr("Ctrl+Shift+N")},
+         tr("(Ctrl-Shift-N) Recall next snapshot."), "Ctrl+Shift+N"},
     };
     for (const HistoryButton& entry : buttons) {
         QToolButton* button = named(new QToolButton(this), entry.name);
@@ -279,7 +279,7 @@ void MyMainWindow::setupHistoryBox()
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         button->setToolTip(entry.toolTip);
-        if (!entry.shortcut.isEmpty())
+        if (*entry.shortcut)
             button->setShortcut(QKeySequence(entry.shortcut));
         row->addWidget(button);
         entry.button = button;
@@ -305,13 +305,13 @@ void MyMainWindow::setupZoomRow()
         const char* name;
         const char* icon;
         QString toolTip;
-        QString shortcut;
+        const char* shortcut;
     };
     const ZoomButton buttons[] = {
-        {zoomOutButton_, "zoomOutButton", ":/resources/zoomout.png", tr("(-) Zoom out of the image."), tr("Ctrl+-")},
-        {zoomInButton_, "zoomInButton", ":/resources/zoomin.png", tr("(+) Zoom into the image."), tr("Ctrl+=")},
-        {zoomFitButton_, "zoomFitButton", ":/resources/zoomfit.png", tr("(Ctrl-0) Fit image to window."), tr("Ctrl+0")},
-        {zoom100Button_, "zoom100Button", ":/resources/zoom11.png", tr("(Ctrl-Alt-0) Zoom to 100%"), tr("Ctrl+Alt+0")},
+        {zoomOutButton_, "zoomOutButton", ":/resources/zoomout.png", tr("(-) Zoom out of the image."), "Ctrl+-"},
+        {zoomInButton_, "zoomInButton", ":/resources/zoomin.png", tr("(+) Zoom into the image."), "Ctrl+="},
+        {zoomFitButton_, "zoomFitButton", ":/resources/zoomfit.png", tr("(Ctrl-0) Fit image to window."), "Ctrl+0"},
+        {zoom100Button_, "zoom100Button", ":/resources/zoom11.png", tr("(Ctrl-Alt-0) Zoom to 100%"), "Ctrl+Alt+0"},
     };
     for (const ZoomButton& entry : buttons) {
         QPushButton* button = named(new QPushButton(this), entry.name);
@@ -339,7 +339,7 @@ QWidget* MyMainWindow::setupCentrePanel()
     originalButton->installEventFilter(this);
     originalButton->setToolTip(tr("(1) Original image view."));
     originalButton->setWhatsThis(tr("Displays the original image"));
-    originalButton->setShortcut(QKeySequence(tr("Ctrl+1")));
+    originalButton->setShortcut(QKeySequence("Ctrl+1"));
     originalButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     originalButton->setIcon(QIcon(":resources/Original.png"));
     originalButton->setCheckable(true);
@@ -351,7 +351,7 @@ QWidget* MyMainWindow::setupCentrePanel()
     previewButton->installEventFilter(this);
     previewButton->setToolTip(tr("(2) Preview of the processed result."));
     previewButton->setWhatsThis(tr("Displays the preview of the processed images"));
-    previewButton->setShortcut(QKeySequence(tr("Ctrl+2")));
+    previewButton->setShortcut(QKeySequence("Ctrl+2"));
     previewButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     previewButton->setIcon(QIcon(":resources/Preview.png"));
     previewButton->setCheckable(true);
@@ -431,7 +431,7 @@ QWidget* MyMainWindow::setupRightPanel()
     resetAllButton_->installEventFilter(this);
     resetAllButton_->setFixedHeight(25);
     resetAllButton_->setToolTip(tr("(Ctrl-Alt-R) Reset all parameters to their default values."));
-    resetAllButton_->setShortcut(QKeySequence(tr("Ctrl+Alt+R")));
+    resetAllButton_->setShortcut(QKeySequence("Ctrl+Alt+R"));
     resetAllButton_->setIcon(QIcon(":/resources/resetall.png"));
     luckyButton_ = named(new QPushButton(tr("I Feel Lucky!"), this), "luckyButton");
     luckyButton_->setFont(small);

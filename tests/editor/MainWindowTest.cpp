@@ -10,15 +10,18 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <cmath>
 #include <cstring>
 
 #include "core/ThrownText.h"
+#include "core/Translation.h"
 #include "engine/OvImProc.h"
 #include "image/HostRowConversion.h"
 #include "image/MyImageData.h"
@@ -328,7 +331,13 @@ TEST_F(MainWindowOnRealEngine, ShowsTheFirstPreviewOfTheBundledPhoto)
     piParam params = ov::defaultParams();
     params.BVSZ = 0.4;
     params.DK = 1.0;
+    // As the editor's main sets up the application: its style and its translation.
     QApplication::setStyle(new OvStyle);
+    QTranslator* translation = installTranslation(*qApp);
+    const auto removeTranslation = qScopeGuard([translation] {
+        QCoreApplication::removeTranslator(translation);
+        delete translation;
+    });
     MyMainWindow window(w, h, display.bits(), int(display.bytesPerLine()), host.data(), rowBytes, PS_RGB8, &params);
     window.resize(1280, 860);
     window.show();
