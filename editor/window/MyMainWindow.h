@@ -100,11 +100,11 @@ public:
     // Read by tests and by the window's own behaviour.
     int histStatus() const { return histStatus_; }
     bool viewReady() const { return viewReady_; }
+    bool leftPanelHidden() const { return leftPanelHidden_; }
+    bool rightPanelHidden() const { return rightPanelHidden_; }
     int toolMode() const { return toolMode_; }
     int viewMode() const { return viewMode_; }
     OvImage* previewImage() const { return previewImage_; }
-    bool leftPanelHidden() const { return leftPanelHidden_; }
-    bool rightPanelHidden() const { return rightPanelHidden_; }
 
 signals:
     void modeChange(const QRect& rect, int mode);
