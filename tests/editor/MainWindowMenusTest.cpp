@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -390,9 +391,13 @@ TEST_F(MainWindowMenus, HidingAPanelWidensThePreviewAndComputesOnlyOnceReady)
         {"rightPanelButton", 2, Qt::LeftArrow, [&] { return window->rightPanelHidden(); }},
         {"leftPanelButton", 0, Qt::RightArrow, [&] { return window->leftPanelHidden(); }},
     };
+    auto* resizeTimer = window->findChild<QTimer*>("resizeTimer");
+    ASSERT_NE(resizeTimer, nullptr);
     for (const PanelCase& panel : panels) {
         SCOPED_TRACE(panel.button);
         QApplication::processEvents();
+        // Only the click computes here: the resize timer's refresh is not due within it.
+        resizeTimer->stop();
         const std::size_t callsBefore = engine.state().filterCalls.size();
         const int width = preview->width();
         const int height = preview->height();
