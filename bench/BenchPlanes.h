@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PngFile.h"
+#include "SamplePhoto.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,10 +18,6 @@ struct BytePlane {
     std::vector<std::uint8_t> pixels;
 };
 
-// The bundled sample photograph (samples/astronaut.png under $OV_SOURCE_DIR, else the source
-// tree this program was built from), resized bilinearly to width x height. Throws when it
-// cannot be read.
-RgbImage samplePhoto(int width, int height);
 // One channel (0 red, 1 green, 2 blue) of an RGB image.
 BytePlane channelOf(const RgbImage& image, int channel);
 // Uniform noise over all 256 levels.

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "IccProfiles.h"
 #include "display/ColourManagedConversion.h"
 #include "display/DisplayConversion.h"
 #include "ovibrevinor30.h"
@@ -18,15 +19,7 @@
 namespace ov::bench {
 namespace {
 
-std::vector<uint8_t> profileBytes(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
+using test::profileBytes;
 
 // A wide-gamut source (Rec. 709 primaries, gamma 1.8) shown on an sRGB display: a transform
 // that does real work.

@@ -27,7 +27,7 @@ enum class PlaneKind { Photo, Noise, Blocky };
 
 const BytePlane& tilePlane(PlaneKind kind)
 {
-    static const BytePlane photo = channelOf(samplePhoto(kTileWidth, kTileHeight), 1);
+    static const BytePlane photo = channelOf(resizedSamplePhoto(kTileWidth, kTileHeight), 1);
     static const BytePlane noise = noisePlane(kTileWidth, kTileHeight, 7);
     static const BytePlane blocky = blockyPlane(kTileWidth, kTileHeight, 7);
     switch (kind) {
@@ -89,7 +89,7 @@ void areaFilterOnTileFreshMemory(benchmark::State& state, PlaneKind kind)
 struct FloatTile {
     FloatTile()
     {
-        const RgbImage photo = samplePhoto(kTileWidth, kTileHeight);
+        const RgbImage photo = resizedSamplePhoto(kTileWidth, kTileHeight);
         for (int c = 0; c < 3; ++c) {
             const BytePlane channel = channelOf(photo, c);
             source[c].resize(channel.pixels.size());

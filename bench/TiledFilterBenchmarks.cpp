@@ -36,7 +36,7 @@ struct HostPhoto {
         rowBytes = int(rowBytesFor(width, psBytesPerPixel(type)));
         src.assign(size_t(rowBytes) * height, 0);
         dst.assign(size_t(rowBytes) * height, 0);
-        const RgbImage photo = samplePhoto(width, height);
+        const RgbImage photo = resizedSamplePhoto(width, height);
         for (int y = 0; y < height; ++y)
             for (int i = 0; i < width * 3; ++i) {
                 const uint8_t v = photo.pixels[size_t(y) * photo.rowBytes() + i];

@@ -18,19 +18,21 @@ double defaultOf(double piParam::*field)
     return 0.0;
 }
 
-// The parameter in single precision; its default when it is not finite there.
-float real(const piParam& params, double piParam::*field)
+bool isBoostDivisor(double piParam::*field) { return field == &piParam::STBT || field == &piParam::DTBT; }
+
+// The parameter's value, or its default when the mapping does not use the value.
+double usedValue(const piParam& params, double piParam::*field)
 {
-    const double value = params.*field;
-    return float(std::isfinite(value) && std::fabs(value) <= kFloatMax ? value : defaultOf(field));
+    return defaultReason(params, field) == DefaultReason::None ? params.*field : defaultOf(field);
 }
 
-// 1 / divisor, divided in double; a divisor that is not finite or not above 0 counts as its
-// default.
+// The parameter in single precision.
+float real(const piParam& params, double piParam::*field) { return float(usedValue(params, field)); }
+
+// 1 / divisor, divided in double.
 float reciprocal(const piParam& params, double piParam::*field)
 {
-    const double divisor = params.*field;
-    const double quotient = 1.0 / (std::isfinite(divisor) && divisor > 0.0 ? divisor : defaultOf(field));
+    const double quotient = 1.0 / usedValue(params, field);
     // A tiny divisor's quotient lies beyond float: infinity, as the conversion would round it.
     return quotient <= kFloatMax ? float(quotient) : std::numeric_limits<float>::infinity();
 }
@@ -63,6 +65,15 @@ std::int32_t saturatedInt(std::int64_t value)
 }
 
 }  // namespace
+
+DefaultReason defaultReason(const piParam& params, double piParam::*field)
+{
+    const double value = params.*field;
+    if (isBoostDivisor(field))
+        return std::isfinite(value) && value > 0.0 ? DefaultReason::None : DefaultReason::BoostDivisorNotPositive;
+    return std::isfinite(value) && std::fabs(value) <= kFloatMax ? DefaultReason::None
+                                                                 : DefaultReason::NotFiniteAsFloat;
+}
 
 OvFilterValues mapParams(const piParam& p, int lmax)
 {

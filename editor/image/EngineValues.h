@@ -20,6 +20,14 @@
 // detailStrength 0 and brightness -1 (DINV set) or +1; OMD 1 (base only) passes edgeStrength 0.
 OvFilterValues mapParams(const piParam& params, int lmax);
 
+// Why mapParams takes a real parameter as its default instead of its value.
+enum class DefaultReason {
+    None,                    // the value is used
+    NotFiniteAsFloat,        // not finite, or beyond the range of single precision
+    BoostDivisorNotPositive  // STBT or DTBT not finite, or 0 or less
+};
+DefaultReason defaultReason(const piParam& params, double piParam::*field);
+
 // Calls the engine's filter export with the job and the 18 values in argument order.
 inline int32_t callFilterExport(OvBrevinorRGB2Func filter, PSFilterJob* job, const OvFilterValues& v)
 {

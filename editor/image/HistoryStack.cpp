@@ -1,44 +1,49 @@
 #include "image/HistoryStack.h"
 
+#include "image/EditorModes.h"
 #include "image/OvImageData.h"
 #include "window/OvWindowApi.h"
 
 void HistoryStack::push(const piParam& params)
 {
-    redoStates.clear();
-    if (undoStates.size() >= kCapacity)
-        undoStates.pop_front();
-    undoStates.push_back(params);
+    redoStates_.clear();
+    if (undoStates_.size() >= kCapacity)
+        undoStates_.pop_front();
+    undoStates_.push_back(params);
 }
 
 bool HistoryStack::undo()
 {
-    if (undoStates.size() <= 1)
+    if (undoStates_.size() <= 1)
         return false;
-    redoStates.push_back(undoStates.back());
-    undoStates.pop_back();
+    redoStates_.push_back(undoStates_.back());
+    undoStates_.pop_back();
     restoreCurrent();
     return true;
 }
 
 bool HistoryStack::redo()
 {
-    if (redoStates.empty())
+    if (redoStates_.empty())
         return false;
-    undoStates.push_back(redoStates.back());
-    redoStates.pop_back();
+    undoStates_.push_back(redoStates_.back());
+    redoStates_.pop_back();
     restoreCurrent();
     return true;
 }
 
-int HistoryStack::status() const { return (undoStates.size() > 1 ? 1 : 0) | (redoStates.empty() ? 0 : 2); }
+int HistoryStack::status() const
+{
+    return (undoStates_.size() > 1 ? modeValue(HistoryStatus::CanUndo) : 0) |
+           (redoStates_.empty() ? 0 : modeValue(HistoryStatus::CanRedo));
+}
 
 void HistoryStack::restoreCurrent()
 {
     // A copy: events served during the preview may change the stacks.
-    const piParam state = undoStates.back();
-    owner->doParamChanged(&state);
-    if (owner->runFailed())
+    const piParam state = undoStates_.back();
+    owner_->doParamChanged(&state);
+    if (owner_->runFailed())
         return;
-    owner->window()->setParams(state);
+    owner_->window()->setParams(state);
 }

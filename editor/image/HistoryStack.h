@@ -13,7 +13,7 @@ class HistoryStack {
 public:
     static constexpr std::size_t kCapacity = 1000;
 
-    explicit HistoryStack(OvImageData* owner) : owner(owner) {}
+    explicit HistoryStack(OvImageData* owner) : owner_(owner) {}
 
     // Records the window's current parameters as the newest state and forgets every redo state.
     // At the capacity the oldest state goes, so the newest one is always the current set.
@@ -24,17 +24,18 @@ public:
     // Goes forward one state, as undo does. False when there is nothing to redo.
     bool redo();
 
-    // Bit 0: an earlier state exists; bit 1: a state to redo exists.
+    // The HistoryStatus bits: CanUndo when an earlier state exists, CanRedo when a state to redo
+    // exists.
     int status() const;
 
-    std::size_t undoCount() const { return undoStates.size(); }
-    std::size_t redoCount() const { return redoStates.size(); }
+    std::size_t undoCount() const { return undoStates_.size(); }
+    std::size_t redoCount() const { return redoStates_.size(); }
 
 private:
     // Computes the preview of the new current state, then shows it in the window.
     void restoreCurrent();
 
-    std::deque<piParam> undoStates;  // the last one is the current parameter set
-    std::deque<piParam> redoStates;  // the last one is restored by the next redo
-    OvImageData* owner;
+    std::deque<piParam> undoStates_;  // the last one is the current parameter set
+    std::deque<piParam> redoStates_;  // the last one is restored by the next redo
+    OvImageData* owner_;
 };

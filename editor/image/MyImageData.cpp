@@ -42,9 +42,9 @@ int MyImageData::procImData(const piParam* params, int pixelType, int width, int
     const OvFilterValues values = mapParams(*params, std::max(imageWidth(), imageHeight()));
     traceAddr("OQ: procInRect()-start dllproc", kStart);
     // The engine only reads the source.
-    PSFilterJob job =
-        ov::filterJob({pixelType, width, height, dec}, {const_cast<uchar*>(src), srcRowBytes}, {dst, dstRowBytes},
-                      {memAllocProc, memFreeProc, withProgress == 1 ? progressProc : nullptr, window()});
+    PSFilterJob job = ov::filterJob(
+        {pixelType, width, height, dec}, {const_cast<uchar*>(src), srcRowBytes}, {dst, dstRowBytes},
+        {memAllocProc, memFreeProc, withProgress == modeValue(ProgressDisplay::On) ? progressProc : nullptr, window()});
     const int rc = imProc ? imProc->filter(job, values) : OV_RESULT_FAILURE;
     traceValue("OQ-MyImageData::procImData() - end, rc", rc);
     return rc;

@@ -16,7 +16,7 @@ public:
 
     // One run of the engine's filter export: the 18 values mapped from params for this image's
     // larger side, the editor's allocator and release callbacks, the progress callback when
-    // withProgress is 1, the window as the callbacks' user pointer.
+    // withProgress is ProgressDisplay::On, the window as the callbacks' user pointer.
     int procImData(const piParam* params, int pixelType, int width, int height, const uchar* src, int srcRowBytes,
                    uchar* dst, int dstRowBytes, int dec, int withProgress, float extra) override;
 

@@ -90,10 +90,10 @@ bool OvImageData::makeViewImage(const QRect& rect, const QImage* processed, bool
     const QRect r = rect.normalized() & imageRect();
     traceValue("OQ-OvImageData::makeViewImage(), rect",
                QString("%1, %2, %3, %4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()));
-    const bool composes = !r.isEmpty() && (viewMode_ == 0 || viewMode_ == 1);
+    const bool composes = !r.isEmpty() && (viewMode_ == ViewMode::Original || viewMode_ == ViewMode::Preview);
     if (composes) {
         copyPixels(*srcImage_, r.topLeft(), *viewImage_, r.topLeft(), r.size());
-        if (viewMode_ == 1 && processed) {
+        if (viewMode_ == ViewMode::Preview && processed) {
             // Made for exactly this rectangle; another one gets the copy limited to both images.
             const QSize size = r.size().boundedTo(processed->size());
             copyPixels(*processed, QPoint(0, 0), *viewImage_, r.topLeft(), size);
@@ -116,7 +116,8 @@ int OvImageData::procImData(const piParam* params, int pixelType, int width, int
 int OvImageData::procBufData(const piParam* params, const uchar* src, uchar* dst, int width, int height, int rowBytes,
                              int dec)
 {
-    return procImData(params, pixelType_, width, height, src, rowBytes, dst, rowBytes, dec, 0, 0.0f);
+    return procImData(params, pixelType_, width, height, src, rowBytes, dst, rowBytes, dec,
+                      modeValue(ProgressDisplay::Off), 0.0f);
 }
 
 std::unique_ptr<QImage> OvImageData::makeScaledSrc(int factor) const
@@ -132,12 +133,12 @@ void OvImageData::setRoi(const QRect& rect) { roi_ = rect.normalized() & imageRe
 
 void OvImageData::modeChange(const QRect& rect, int mode)
 {
-    if (mode == viewMode_)
+    if (mode == modeValue(viewMode_))
         return;
-    viewMode_ = mode;
+    viewMode_ = ViewMode(mode);
     if (!makeViewImage(rect, nullptr, hasViewFilter()))
         return;
-    if (mode != 0) {
+    if (viewMode_ != ViewMode::Original) {
         if (needsUpdate_) {
             const piParam current = window_->currentParameters();
             doParamChanged(&current);
@@ -150,17 +151,15 @@ void OvImageData::modeChange(const QRect& rect, int mode)
 
 void OvImageData::historyRequest(int cmd)
 {
-    switch (cmd) {
-    case 1:
+    switch (HistoryCommand(cmd)) {
+    case HistoryCommand::Push:
         history_->push(window_->currentParameters());
         break;
-    case 2:
+    case HistoryCommand::Undo:
         history_->undo();
         break;
-    case 3:
+    case HistoryCommand::Redo:
         history_->redo();
-        break;
-    default:
         break;
     }
     emit historyStatusChange(history_->status());
@@ -171,7 +170,7 @@ void OvImageData::requestUpdate(const QRect& rect)
     const QRect r = rect.isNull() ? imageRect() : rect;
     if (!makeViewImage(r, nullptr, hasViewFilter()))
         return;
-    if (viewMode_ == 1) {
+    if (viewMode_ == ViewMode::Preview) {
         inRect_ = r.normalized() & imageRect();
         const piParam current = window_->currentParameters();
         doParamChanged(&current);
@@ -185,7 +184,7 @@ void OvImageData::setInRectDec(const QRect& rect, int dec)
 {
     inRect_ = rect.normalized() & imageRect();
     dec_ = dec;
-    if (viewMode_ == 0)
+    if (viewMode_ == ViewMode::Original)
         needsUpdate_ = true;
 }
 

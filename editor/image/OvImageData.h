@@ -26,6 +26,7 @@
 
 #include <memory>
 
+#include "image/EditorModes.h"
 #include "image/HistoryStack.h"
 #include "ovbridge/PiParam.h"
 
@@ -60,7 +61,7 @@ public:
     virtual bool isReady() const { return true; }
 
     // One engine run over caller buffers; returns the engine's result (this base: -1).
-    // withProgress 1 drives the window's progress display; extra is not read.
+    // withProgress ProgressDisplay::On drives the window's progress display; extra is not read.
     virtual int procImData(const piParam* params, int pixelType, int width, int height, const uchar* src,
                            int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float extra);
 
@@ -88,7 +89,7 @@ public:
     QRect roi() const { return roi_; }
     QRect inRect() const { return inRect_; }
     int dec() const { return dec_; }
-    int viewMode() const { return viewMode_; }
+    int viewMode() const { return modeValue(viewMode_); }
     bool needsUpdate() const { return needsUpdate_; }
     bool busy() const { return busy_; }
     // The run has ended with a failure (the box was shown, the window told).
@@ -101,10 +102,12 @@ signals:
 
 public slots:
     void setRoi(const QRect& rect);
-    // Switches between the source (0) and the preview (1) and shows rect accordingly.
+    // Switches between the source (ViewMode::Original) and the preview (ViewMode::Preview) and shows
+    // rect accordingly.
     virtual void modeChange(const QRect& rect, int mode);
     void compute(int cmd) {}
-    // 1 push the window's current parameters, 2 undo, 3 redo; always emits historyStatusChange.
+    // A HistoryCommand: push the window's current parameters, undo or redo; always emits
+    // historyStatusChange with the HistoryStatus bits.
     void historyRequest(int cmd);
     // Recomposes rect (a null rectangle: the whole image); in view mode 1 recomputes it.
     void requestUpdate(const QRect& rect);
@@ -136,7 +139,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     QRect roi_;
-    int viewMode_ = 1;
+    ViewMode viewMode_ = ViewMode::Preview;
     std::shared_ptr<QImage> viewImage_;
     std::unique_ptr<QImage> resultImage_;
     bool needsUpdate_ = true;

@@ -57,6 +57,15 @@ static inline int32_t psBytesPerPixel(int32_t type)
     }
 }
 
+/* Bytes per sample: 2 for codes 3, 6, 8; 1 for every other code, invalid codes included. */
+static inline int32_t psBytesPerSample(int32_t type)
+{
+    return type == PS_RGB16 || type == PS_XRGB16 || type == PS_GRAY16 ? 2 : 1;
+}
+
+/* Offset of the first colour sample within a pixel: 1 for the X-RGB codes 5 and 6, else 0. */
+static inline int32_t psFirstColourSample(int32_t type) { return type == PS_XRGB8 || type == PS_XRGB16 ? 1 : 0; }
+
 /* ---- Callbacks ----------------------------------------------------------------------------
  * All three are called only on the thread that called the export. */
 

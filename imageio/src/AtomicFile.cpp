@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ovimageio {
+namespace ov::imageio {
 namespace {
 
 std::atomic<testing::CommitFault> gCommitFault{testing::CommitFault::None};
@@ -116,4 +116,4 @@ void AtomicFile::commit()
     }
 }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

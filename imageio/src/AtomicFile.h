@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 class AtomicFile {
 public:
@@ -35,4 +35,4 @@ enum class CommitFault { None, Sync, Rename };
 void injectCommitFault(CommitFault fault);
 }  // namespace testing
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

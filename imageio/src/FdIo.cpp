@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <unistd.h>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 ssize_t readFully(int fd, void* data, size_t size) noexcept
 {
@@ -38,4 +38,4 @@ bool writeFully(int fd, const void* data, size_t size) noexcept
     return true;
 }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

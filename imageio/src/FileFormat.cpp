@@ -7,7 +7,7 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 FileFormat detectFormat(const InputFile& file)
 {
@@ -40,4 +40,4 @@ std::optional<FileFormat> formatFromName(const std::string& path)
     return std::nullopt;
 }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 // Throws ImageIOError FORMAT when the file is neither PNG nor TIFF; leaves the file at its start.
 FileFormat detectFormat(const InputFile& file);
 // The format named by the path's extension (.png, .tif, .tiff, any case), if any.
 std::optional<FileFormat> formatFromName(const std::string& path);
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

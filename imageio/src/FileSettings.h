@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 enum class FileFormat { Png, Tiff };
 
@@ -32,4 +32,4 @@ struct FileSettings {
     TiffSettings tiff;
 };
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 // True when the profile has a well-formed header whose data colour space is RGB, that is when it
 // can describe the host rows handed to the caller.
@@ -19,4 +19,4 @@ inline bool describesRgb(const std::vector<uint8_t>& profile)
            std::memcmp(&profile[16], "RGB ", 4) == 0;
 }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

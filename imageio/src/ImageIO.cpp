@@ -13,7 +13,7 @@
 #include <cstring>
 #include <new>
 
-namespace ovimageio {
+namespace ov::imageio {
 namespace {
 
 template <class Action>
@@ -133,21 +133,21 @@ void release(ImageIODesc* desc)
 }
 
 }  // namespace
-}  // namespace ovimageio
+}  // namespace ov::imageio
 
 extern "C" OV_IMAGEIO_API int ovImageLoad(const char* path, ImageIODesc* desc, char** argv, int flags)
 {
-    ovimageio::throwOnMarker(path);
-    return ovimageio::resultOf([&] { ovimageio::load(path, desc, flags); });
+    ov::imageio::throwOnMarker(path);
+    return ov::imageio::resultOf([&] { ov::imageio::load(path, desc, flags); });
 }
 
 extern "C" OV_IMAGEIO_API int ovImageSave(const char* path, const ImageIODesc* desc, int flags)
 {
-    ovimageio::throwOnMarker(path);
-    return ovimageio::resultOf([&] { ovimageio::save(path, desc, flags); });
+    ov::imageio::throwOnMarker(path);
+    return ov::imageio::resultOf([&] { ov::imageio::save(path, desc, flags); });
 }
 
 extern "C" OV_IMAGEIO_API int ovImageRelease(ImageIODesc* desc)
 {
-    return ovimageio::resultOf([&] { ovimageio::release(desc); });
+    return ov::imageio::resultOf([&] { ov::imageio::release(desc); });
 }

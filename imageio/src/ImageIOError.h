@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 class ImageIOError : public std::runtime_error {
 public:
@@ -15,4 +15,4 @@ private:
     int code_;
 };
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

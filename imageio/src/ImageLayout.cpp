@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 void checkLayout(const ImageLayout& layout)
 {
@@ -28,4 +28,4 @@ void checkLayout(const ImageLayout& layout)
         throw ImageIOError(OV_IMAGEIO_ERR_LIMIT, "image too large");
 }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

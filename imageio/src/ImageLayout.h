@@ -6,7 +6,7 @@
 
 #include "ovbridge/RunRecord.h"
 
-namespace ovimageio {
+namespace ov::imageio {
 
 struct ImageLayout {
     int32_t width = 0;
@@ -34,4 +34,4 @@ inline constexpr size_t kHostSpareBytes = 64;
 // beyond the size limits. A layout that passes can be allocated without overflow.
 void checkLayout(const ImageLayout& layout);
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ovimageio {
+namespace ov::imageio {
 namespace {
 
 // Grey from host RGB: Rec. 709 luma weights, exact for neutral pixels.
@@ -120,4 +120,4 @@ void ImagePixels::compose(int32_t y, T* file) const noexcept
     }
 }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 class ImagePixels {
 public:
@@ -43,4 +43,4 @@ private:
     ZeroedBuffer residues_;
 };
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

@@ -1,6 +1,6 @@
 #include "ImageRegistry.h"
 
-namespace ovimageio {
+namespace ov::imageio {
 
 ImageRegistry& ImageRegistry::instance()
 {
@@ -36,4 +36,4 @@ bool ImageRegistry::release(const void* rows)
     return true;  // the image is destroyed here, outside the lock
 }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 class ImageRegistry {
 public:
@@ -25,4 +25,4 @@ private:
     std::unordered_map<const void*, std::unique_ptr<LoadedImage>> images_;
 };
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

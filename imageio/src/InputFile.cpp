@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 InputFile::InputFile(const char* path) : path_(path)
 {
@@ -27,4 +27,4 @@ InputFile::InputFile(const char* path) : path_(path)
 
 InputFile::~InputFile() { ::close(fd_); }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

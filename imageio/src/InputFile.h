@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 class InputFile {
 public:
@@ -24,4 +24,4 @@ private:
     uint64_t size_ = 0;
 };
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

@@ -2,7 +2,7 @@
 
 #include "IccProfile.h"
 
-namespace ovimageio {
+namespace ov::imageio {
 
 bool LoadedImage::profileShown() const { return describesRgb(settings_.profile); }
 
@@ -32,4 +32,4 @@ bool LoadedImage::matches(const ImageIODesc& desc) const
            desc.bitsPerChannel == l.bitsPerSample;
 }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

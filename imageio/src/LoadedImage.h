@@ -5,7 +5,7 @@
 #include "ImagePixels.h"
 #include "ovImageIO.h"
 
-namespace ovimageio {
+namespace ov::imageio {
 
 class LoadedImage {
 public:
@@ -29,4 +29,4 @@ private:
     ImagePixels pixels_;
 };
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

@@ -15,7 +15,7 @@
 #include <new>
 #include <vector>
 
-namespace ovimageio {
+namespace ov::imageio {
 namespace {
 
 constexpr size_t kIoBufferBytes = 1 << 16;
@@ -397,4 +397,4 @@ void writePng(int fd, const FileSettings& settings, const ImagePixels& pixels)
     writePixels(write, pixels);
 }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

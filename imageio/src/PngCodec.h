@@ -9,10 +9,10 @@
 
 #include <memory>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 // Throws ImageIOError.
 std::unique_ptr<LoadedImage> readPng(const InputFile& file);
 void writePng(int fd, const FileSettings& settings, const ImagePixels& pixels);
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

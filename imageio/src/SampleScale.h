@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 inline constexpr uint32_t kHostMax16 = 32768;
 
@@ -42,4 +42,4 @@ constexpr uint16_t fileValueWithResidue(uint32_t s, unsigned residue)
     return static_cast<uint16_t>(std::min<uint32_t>(lowestFileValue(s) + residue, highestFileValue(s)));
 }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace ovimageio {
+namespace ov::imageio {
 namespace {
 
 // The file behind one libtiff handle, and the last message libtiff reported about it.
@@ -331,4 +331,4 @@ void writeTiff(int fd, const FileSettings& settings, const ImagePixels& pixels)
         fail(OV_IMAGEIO_ERR_WRITE, stream, "cannot finish the file");
 }
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

@@ -10,10 +10,10 @@
 
 #include <memory>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 // Throws ImageIOError.
 std::unique_ptr<LoadedImage> readTiff(const InputFile& file);
 void writeTiff(int fd, const FileSettings& settings, const ImagePixels& pixels);
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

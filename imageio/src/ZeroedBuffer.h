@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-namespace ovimageio {
+namespace ov::imageio {
 
 class ZeroedBuffer {
 public:
@@ -31,4 +31,4 @@ private:
     size_t size_ = 0;
 };
 
-}  // namespace ovimageio
+}  // namespace ov::imageio

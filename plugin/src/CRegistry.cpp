@@ -1,7 +1,6 @@
 #include "ovbridge/CRegistry.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "ovbridge/AsciiCase.h"
 
@@ -55,8 +54,9 @@ bool CRegistry::Refresh()
             (*this)[v.name.c_str()].SetBinary(v.data.data(), v.data.size());
             break;
         case REG_DWORD: {
+            // Fewer than 4 bytes (none at all, too) leave the missing high bytes 0.
             std::uint8_t b[4] = {};
-            std::memcpy(b, v.data.data(), std::min<std::size_t>(4, v.data.size()));
+            std::copy_n(v.data.begin(), std::min<std::size_t>(4, v.data.size()), b);
             (*this)[v.name.c_str()].SetDword(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
                                              std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
             break;

@@ -1,9 +1,7 @@
 #include "ovbridge/RegKey.h"
 
 namespace ov {
-namespace {
 
-// "HKEY_LOCAL_MACHINE\SOFTWARE\..." for a root and a sub-key path.
 std::string regKeyPath(RegRootKey root, std::string_view subKey)
 {
     while (!subKey.empty() && subKey.front() == '\\')
@@ -17,8 +15,6 @@ std::string regKeyPath(RegRootKey root, std::string_view subKey)
     }
     return path;
 }
-
-}  // namespace
 
 std::unique_ptr<RegKey> RegKey::open(std::shared_ptr<RegStore> store, RegRootKey root, std::string_view subKey,
                                      bool create, bool writable)

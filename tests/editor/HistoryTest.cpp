@@ -29,7 +29,7 @@ protected:
     {
         window.params = withSize(bvsz);
         data->doParamChanged(&window.params);
-        data->historyRequest(1);
+        data->historyRequest(modeValue(HistoryCommand::Push));
     }
     int lastStatus() const { return statuses.last()[0].toInt(); }
     float lastPreviewSize() const { return filterCalls().back().values.smoothArea; }
@@ -41,9 +41,9 @@ protected:
 
 TEST_F(History, TheSequenceOfChangesUndoAndRedo)
 {
-    data->historyRequest(1);  // the window's initial parameters
+    data->historyRequest(modeValue(HistoryCommand::Push));  // the window's initial parameters
     EXPECT_EQ(lastStatus(), 0);
-    data->historyRequest(2);  // nothing to undo: no change, the status all the same
+    data->historyRequest(modeValue(HistoryCommand::Undo));  // nothing to undo: no change, the status all the same
     EXPECT_EQ(statuses.size(), 2);
     EXPECT_EQ(lastStatus(), 0);
     EXPECT_TRUE(window.paramsSet.empty());
@@ -53,7 +53,7 @@ TEST_F(History, TheSequenceOfChangesUndoAndRedo)
 
     window.log.clear();
     const std::size_t computed = filterCalls().size();
-    data->historyRequest(2);
+    data->historyRequest(modeValue(HistoryCommand::Undo));
     EXPECT_EQ(lastStatus(), 2);
     EXPECT_TRUE(same(window.params, withSize(0.0)));
     ASSERT_EQ(filterCalls().size(), computed + 1);
@@ -63,15 +63,15 @@ TEST_F(History, TheSequenceOfChangesUndoAndRedo)
     EXPECT_EQ(window.log[window.log.size() - 2], "progress 100/100");
     EXPECT_EQ(window.log.back(), "setParams");
 
-    data->historyRequest(3);
+    data->historyRequest(modeValue(HistoryCommand::Redo));
     EXPECT_EQ(lastStatus(), 1);
     EXPECT_TRUE(same(window.params, withSize(0.5)));
     EXPECT_GT(lastPreviewSize(), 0.0f);
 
-    data->historyRequest(3);  // nothing to redo
+    data->historyRequest(modeValue(HistoryCommand::Redo));  // nothing to redo
     EXPECT_EQ(lastStatus(), 1);
 
-    data->historyRequest(2);
+    data->historyRequest(modeValue(HistoryCommand::Undo));
     EXPECT_EQ(lastStatus(), 2);
     change(0.25);  // a change after an undo forgets the redo states
     EXPECT_EQ(lastStatus(), 1);
@@ -88,32 +88,32 @@ TEST_F(History, TheSequenceOfChangesUndoAndRedo)
 TEST_F(History, AtTheCapacityTheOldestStateGoes)
 {
     window.params = withSize(0.0);
-    data->historyRequest(1);
+    data->historyRequest(modeValue(HistoryCommand::Push));
     for (int i = 1; i <= 1001; ++i) {
         window.params = withSize(i / 1000.0);
-        data->historyRequest(1);
+        data->historyRequest(modeValue(HistoryCommand::Push));
     }
     EXPECT_EQ(data->history().undoCount(), HistoryStack::kCapacity);
     EXPECT_EQ(lastStatus(), 1);
 
-    data->historyRequest(2);
+    data->historyRequest(modeValue(HistoryCommand::Undo));
     EXPECT_TRUE(same(window.params, withSize(1000 / 1000.0)));
-    data->historyRequest(3);
+    data->historyRequest(modeValue(HistoryCommand::Redo));
     EXPECT_TRUE(same(window.params, withSize(1001 / 1000.0)));
 
     for (int i = 0; i < 1000; ++i)
-        data->historyRequest(2);
+        data->historyRequest(modeValue(HistoryCommand::Undo));
     EXPECT_TRUE(same(window.params, withSize(2 / 1000.0)));  // states 0 and 1 were dropped
     EXPECT_EQ(lastStatus(), 2);
 }
 
 TEST_F(History, AFailedPreviewLeavesTheControlsAlone)
 {
-    data->historyRequest(1);
+    data->historyRequest(modeValue(HistoryCommand::Push));
     change(0.5);
     engine.state().filterResult = -3;
     window.log.clear();
-    data->historyRequest(2);
+    data->historyRequest(modeValue(HistoryCommand::Undo));
     EXPECT_EQ(boxes, QStringList{"Proc Engine Error - Error Code: 997"});
     EXPECT_TRUE(window.paramsSet.empty());
     EXPECT_EQ(window.log.back(), "failRun Proc Engine Error");

@@ -180,6 +180,30 @@ TEST_F(MainWindow, TakesTheParametersItIsGiven)
     EXPECT_EQ(window->imageData->history().undoCount(), 1u);
 }
 
+TEST_F(MainWindow, TracesItsConstructionSteps)
+{
+    TestImage image(64, 48);
+    auto window = makeWindow(image);
+    const QByteArray trace = traceDevice->contents();
+    const QString endLine =
+        QString("OQ-MainWindow::mainWindow()  - end - %1").arg(QString::asprintf("%p", window.get()));
+    const QList<QByteArray> steps = {
+        "OQ-MainWindow::MainWindow() - " + QString::asprintf("%p", kBegin).toLatin1(),
+        "OQ-MainWindow::setupUI() - " + QString::asprintf("%p", kBegin).toLatin1(),
+        "OQ-MainWindow::setupUI() - " + QString::asprintf("%p", kEnd).toLatin1(),
+        "OQ-MainWindow::MainWindow() - 0x",  // wiring begins
+        "OQ-MainWindow::MainWindow() - 0x",  // wiring ends
+        "OQ-MainWindow::doViewChanged() - end - false",
+        endLine.toLatin1(),
+    };
+    qsizetype at = 0;
+    for (const QByteArray& step : steps) {
+        const qsizetype found = trace.indexOf(step, at);
+        ASSERT_GE(found, 0) << step.toStdString() << "\n" << trace.toStdString();
+        at = found + step.size();
+    }
+}
+
 struct PresetFolderCase {
     std::optional<QString> installPath;
     QString folder;
@@ -291,6 +315,30 @@ TEST_F(MainWindow, DeletesInItsOrderAndFreesTheViewImageLast)
         expected.removeAll("updateManager");
     EXPECT_EQ(gone, expected);
     EXPECT_TRUE(viewImage.expired());
+}
+
+TEST_F(MainWindow, ViewsStillPaintWhileTheUpdateManagerGoes)
+{
+    // Whatever runs between the image data's deletion and the views' (the update manager's
+    // aborted replies serve events) may repaint the views and the presets panel, which read the
+    // view image.
+    TestImage image(64, 48);
+    auto window = makeWindow(image);
+    showLaidOut(*window);
+    QPointer<QWidget> view = window->previewImage();
+    QPointer<QWidget> presets = window->presets;
+    QObject* between = window->updateManager ? static_cast<QObject*>(window->updateManager)
+                                             : window->findChild<QTimer*>("resizeTimer");
+    ASSERT_NE(between, nullptr);
+    bool painted = false;
+    QObject::connect(between, &QObject::destroyed, [&] {
+        ASSERT_TRUE(view && presets);
+        const QImage shot = view->grab().toImage();
+        presets->grab();
+        painted = !shot.isNull();
+    });
+    window.reset();
+    EXPECT_TRUE(painted);
 }
 
 // ---- with the real engine -------------------------------------------------------------------

@@ -38,7 +38,7 @@ TEST_F(ViewComposition, TheViewStartsAsTheSourceAndKeepsItsAddress)
     EXPECT_EQ(data->history().status(), 0);
 
     QImage* view = data->viewImage();
-    data->setInRectDec(data->imageRect(), 1);
+    data->setInRectDec(data->imageRect(), modeValue(ViewMode::Preview));
     data->doParamChanged(&window.params);
     EXPECT_EQ(data->viewImage(), view);
     EXPECT_NE(*data->viewImage(), *data->srcImage());
@@ -59,7 +59,7 @@ TEST_F(ViewComposition, ProcessedPixelsGoOverTheSourceOnlyInPreviewMode)
     EXPECT_TRUE(data->makeViewImage(QRect(20, 15, 20, 20), &processed, false));
     EXPECT_EQ(data->viewImage()->copy(QRect(20, 15, 10, 5)), processed.copy(0, 0, 10, 5));
 
-    data->modeChange(data->imageRect(), 0);
+    data->modeChange(data->imageRect(), modeValue(ViewMode::Original));
     EXPECT_TRUE(data->makeViewImage(rect, &processed, false));
     EXPECT_TRUE(sameRegion(*data->viewImage(), *data->srcImage(), data->imageRect()));
 
@@ -112,7 +112,7 @@ TEST_F(ViewComposition, UpdateOfTheWholeImageInOriginalModeRedrawsWithoutTheEngi
     auto data = image.imageData(window);
     data->setInRectDec(QRect(0, 0, 10, 10), 1);
     data->doParamChanged(&window.params);
-    data->modeChange(data->imageRect(), 0);
+    data->modeChange(data->imageRect(), modeValue(ViewMode::Original));
     QSignalSpy updates(data.get(), &OvImageData::updateView);
 
     data->requestUpdate(QRect());
@@ -144,20 +144,20 @@ TEST_F(ViewComposition, BackToThePreviewAfterAPanRecomputesAndAfterASmallMoveRec
     ASSERT_EQ(filterCalls().size(), 1u);
 
     // Panned while the original shows: the preview is stale.
-    data->modeChange(data->imageRect(), 0);
-    data->modeChange(data->imageRect(), 0);  // the same mode: nothing
-    data->setInRectDec(QRect(10, 5, 10, 10), 1);
+    data->modeChange(data->imageRect(), modeValue(ViewMode::Original));
+    data->modeChange(data->imageRect(), modeValue(ViewMode::Original));  // the same mode: nothing
+    data->setInRectDec(QRect(10, 5, 10, 10), modeValue(ViewMode::Preview));
     EXPECT_TRUE(data->needsUpdate());
-    data->modeChange(data->imageRect(), 1);
+    data->modeChange(data->imageRect(), modeValue(ViewMode::Preview));
     EXPECT_EQ(filterCalls().size(), 2u);
     EXPECT_EQ(filterCalls()[1].job.width, 10);
 
     // A click-sized move keeps the stored preview: switching back only recomposes it.
-    data->modeChange(data->imageRect(), 0);
+    data->modeChange(data->imageRect(), modeValue(ViewMode::Original));
     data->setInRectDec(QRect(11, 5, 10, 10), 1);
     data->setNeedsUpd();
     QSignalSpy updates(data.get(), &OvImageData::updateView);
-    data->modeChange(QRect(10, 5, 10, 10), 1);
+    data->modeChange(QRect(10, 5, 10, 10), modeValue(ViewMode::Preview));
     EXPECT_EQ(filterCalls().size(), 2u);
     ASSERT_EQ(updates.size(), 1);
     EXPECT_EQ(data->viewImage()->copy(QRect(10, 5, 10, 10)), *data->resultImage());

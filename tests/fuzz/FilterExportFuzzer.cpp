@@ -122,7 +122,7 @@ struct Job {
     bool callbacks = true;
     std::vector<bool> allocAnswers;
     int cancelAt = -1;
-    EngineValues values{};
+    OvFilterValues values{};
 
     int rowLength() const { return width * bytesPerPixel(type); }
     int srcRowBytes() const { return rowLength() + srcPadding; }
@@ -134,7 +134,7 @@ struct Run {
     std::vector<std::uint8_t> dst;
 };
 
-EngineValues rawValues(FuzzedDataProvider& in)
+OvFilterValues rawValues(FuzzedDataProvider& in)
 {
     auto real = [&in] {
         std::uint32_t bits = in.ConsumeIntegral<std::uint32_t>();
@@ -142,7 +142,7 @@ EngineValues rawValues(FuzzedDataProvider& in)
         std::memcpy(&f, &bits, sizeof f);
         return f;
     };
-    EngineValues v{};
+    OvFilterValues v{};
     v.colorSpace = in.ConsumeIntegral<std::int32_t>();
     v.featureBoost = real();
     v.smoothArea = real();
@@ -307,7 +307,7 @@ Run filter(const Job& job, const std::vector<std::uint8_t>& src, int threads)
 
 std::string describe(const Job& job)
 {
-    const EngineValues& v = job.values;
+    const OvFilterValues& v = job.values;
     char text[640];
     std::snprintf(text, sizeof text,
                   "type %d, %d x %d, dec %d, padding %d / %d, callbacks %d, cancel at %d; values %d %g %g %g %g %g "

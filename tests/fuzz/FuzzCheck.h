@@ -2,6 +2,8 @@
 // the harness's description of the case at hand, and aborts; libFuzzer then saves the input.
 #pragma once
 
+#include <sanitizer/common_interface_defs.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,9 +17,15 @@ inline std::string& fuzzCase()
     return text;
 }
 
+// Printed to standard error and as the sanitizers' summary line, which reaches the log also
+// when a run discards the code's own standard error (-close_fd_mask=2).
 [[noreturn]] inline void fuzzCheckFailed(const char* condition, const char* file, int line)
 {
-    std::fprintf(stderr, "property does not hold: %s (%s:%d)\n  case: %s\n", condition, file, line, fuzzCase().c_str());
+    char text[1024];
+    std::snprintf(text, sizeof text, "property does not hold: %s (%s:%d); case: %s", condition, file, line,
+                  fuzzCase().c_str());
+    std::fprintf(stderr, "%s\n", text);
+    __sanitizer_report_error_summary(text);
     std::abort();
 }
 

@@ -17,10 +17,10 @@
 #include "FuzzCheck.h"
 #include "FuzzTempFolder.h"
 #include "ovbridge/AsciiCase.h"
+#include "ovbridge/CRegistry.h"
 #include "ovbridge/RegFileStore.h"
 #include "ovbridge/RegKey.h"
 #include "ovbridge/RegTextFormat.h"
-#include "ovbridge/Registry.h"
 
 namespace {
 
@@ -133,6 +133,22 @@ std::map<std::string, ExpectedEntry> expectedEntries(const ov::RegKeyData& key)
     return entries;
 }
 
+// The stored path CRegistry opens for a root and a sub-key: the sub-key without leading and
+// trailing backslashes, after the root's name.
+std::string keyPath(RegRootKey root, std::string_view subKey)
+{
+    while (!subKey.empty() && subKey.front() == '\\')
+        subKey.remove_prefix(1);
+    while (!subKey.empty() && subKey.back() == '\\')
+        subKey.remove_suffix(1);
+    std::string path(ov::rootKeyName(root));
+    if (!subKey.empty()) {
+        path += '\\';
+        path += subKey;
+    }
+    return path;
+}
+
 // The root and sub-key of a stored key path, when CRegistry can name it.
 bool splitKeyPath(const std::string& path, RegRootKey& root, std::string& subKey)
 {
@@ -167,7 +183,7 @@ void checkKeyThroughRegistry(const std::shared_ptr<ov::RegStore>& store, ov::Reg
     if (!splitKeyPath(path, root, subKey))
         return;
     subKey = cName(subKey);
-    const ov::RegKeyData* key = document.findKey(ov::regKeyPath(root, subKey));
+    const ov::RegKeyData* key = document.findKey(keyPath(root, subKey));
     if (key && holdsDwordWithoutData(*key))
         return;
 

@@ -9,7 +9,8 @@
 #include <malloc.h>
 #include <string>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's count of the bytes in allocated blocks (its allocator interface).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace ovtest;

@@ -161,7 +161,7 @@ TEST(RoundTrip16, EverySixteenBitValueComesBackExactly)
 
 TEST(SampleScale, SixteenBitFileValuesAgainstHostValues)
 {
-    using namespace ovimageio;
+    using namespace ov::imageio;
     int bad = 0;
     for (uint32_t v = 0; v <= 65535; ++v) {
         const uint16_t s = toHost16(uint16_t(v));

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 using namespace ovtest;
-using ovimageio::testing::CommitFault;
-using ovimageio::testing::injectCommitFault;
+using ov::imageio::testing::CommitFault;
+using ov::imageio::testing::injectCommitFault;
 
 namespace {
 

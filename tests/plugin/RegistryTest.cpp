@@ -26,9 +26,12 @@ class RegistryTest : public ::testing::Test {
 protected:
     RegistryTest() : store_(std::make_shared<RegMemoryStore>(RegDocument{}))
     {
-        key().values = {ov::stringValue("Path", "/opt/orvelworks/brevinor3/"), ov::dwordValue("Max", 0xFFFFFFFFu),
+        key().values = {ov::stringValue("Path", "/opt/orvelworks/brevinor3/"),
+                        ov::dwordValue("Max", 0xFFFFFFFFu),
                         bytesValue("List", REG_MULTI_SZ, std::string("a\0b\0\0", 5)),
-                        bytesValue("Blob", REG_BINARY, std::string("ab\0cd", 5))};
+                        bytesValue("Blob", REG_BINARY, std::string("ab\0cd", 5)),
+                        bytesValue("Short", REG_DWORD, std::string("\x01\x02", 2)),
+                        bytesValue("NoData", REG_DWORD, "")};
     }
     ov::RegKeyData& key() { return store_->document().addKey(kKeyPath); }
 
@@ -44,6 +47,8 @@ TEST_F(RegistryTest, ReadsEachValueTypeAsText)
     EXPECT_STREQ(reg["Blob"].GetText(), "ab");
     EXPECT_STREQ(reg["List"].GetText(), "a");
     EXPECT_STREQ(reg["Missing"].GetText(), "");
+    EXPECT_STREQ(reg["Short"].GetText(), "513");  // a DWORD of 2 bytes
+    EXPECT_STREQ(reg["NoData"].GetText(), "0");   // a DWORD without data
     EXPECT_EQ(reg["Missing"].type(), 0u);
     EXPECT_TRUE(reg.isOpen());  // flags 0: open until destroyed
 }

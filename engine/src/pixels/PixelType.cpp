@@ -20,13 +20,6 @@ int32_t psChannelCount(int32_t type) noexcept
     }
 }
 
-int32_t psBytesPerSample(int32_t type) noexcept
-{
-    return type == PS_RGB16 || type == PS_XRGB16 || type == PS_GRAY16 ? 2 : 1;
-}
-
-int32_t psFirstColourSample(int32_t type) noexcept { return type == PS_XRGB8 || type == PS_XRGB16 ? 1 : 0; }
-
 uint8_t* psPixelAddress(int32_t type, uint8_t* pixels, int32_t rowBytes, int32_t x, int32_t y) noexcept
 {
     const int32_t bpp = psBytesPerPixel(type);

@@ -9,13 +9,10 @@ namespace ov {
 // Queries on a PSPixelType code. Invalid codes (0, 2, 4, 9 and up, negatives) have no
 // channels and no pixel size.
 
-// Bytes per pixel: psBytesPerPixel of the public header.
+// Bytes per pixel, per sample and the first colour sample: psBytesPerPixel, psBytesPerSample and
+// psFirstColourSample of the public header.
 // Colour channels: 3 for codes 1, 3, 5, 6; 1 for 7, 8; 0 for every other code.
 int32_t psChannelCount(int32_t type) noexcept;
-// Bytes per sample: 2 for codes 3, 6, 8; 1 for every other code, invalid codes included.
-int32_t psBytesPerSample(int32_t type) noexcept;
-// Offset of the first colour sample within a pixel: 1 for the X-RGB codes 5 and 6, else 0.
-int32_t psFirstColourSample(int32_t type) noexcept;
 // Address of pixel (x, y): pixels + y * rowBytes + x * bytes per pixel, computed in
 // ptrdiff_t; null for invalid codes.
 uint8_t* psPixelAddress(int32_t type, uint8_t* pixels, int32_t rowBytes, int32_t x, int32_t y) noexcept;

@@ -44,4 +44,7 @@ private:
     RegKeyData snapshot_;
 };
 
+// "HKEY_LOCAL_MACHINE\SOFTWARE\..." for a root and a sub-key path.
+std::string regKeyPath(RegRootKey root, std::string_view subKey);
+
 }  // namespace ov

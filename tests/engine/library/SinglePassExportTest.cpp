@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "LoadedEngine.h"
+#include "SamplePhoto.h"
 #include "ovibrevinor30.h"
-#include "support/SamplePhoto.h"
 #include "support/SinglePassCallbackLog.h"
 
 namespace {

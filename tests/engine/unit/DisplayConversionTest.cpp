@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "HostImage.h"
-#include "IccTestProfiles.h"
+#include "IccProfiles.h"
 #include "display/ColourManagedConversion.h"
 #include "display/DisplayConversion.h"
 #include "display/IccTransform.h"
@@ -46,7 +46,7 @@ HostImageView viewOf(const HostImage& image)
 
 HostImage randomImage(int32_t type, int32_t width, int32_t height, uint32_t seed)
 {
-    HostImage image(type, width, height);
+    HostImage image(type, width, height, 0, 0xA5);
     std::mt19937 random(seed);
     const uint32_t top = psBytesPerSample(type) == 2 ? 32768 : 255;
     for (int32_t y = 0; y < height; ++y)
@@ -80,7 +80,7 @@ void expectPixel(const uint8_t* p, uint8_t r, uint8_t g, uint8_t b)
 TEST(DisplayConversion, EightBitPixelBecomesBlueGreenRed255)
 {
     for (int32_t type : {PS_RGB8, PS_XRGB8}) {
-        HostImage image(type, 1, 1);
+        HostImage image(type, 1, 1, 0, 0xA5);
         image.setColour(0, 0, 0, 10);
         image.setColour(0, 0, 1, 20);
         image.setColour(0, 0, 2, 30);
@@ -95,7 +95,7 @@ TEST(DisplayConversion, SixteenBitSamplesTakeTheirTopBitsAndFullIntensityIsWhite
     const uint32_t samples[] = {32768, 32767, 128, 127, 65535, 0, 256};
     const uint8_t levels[] = {255, 255, 1, 0, 255, 0, 2};
     for (int32_t type : {PS_RGB16, PS_XRGB16}) {
-        HostImage image(type, 7, 1);
+        HostImage image(type, 7, 1, 0, 0xA5);
         for (int32_t x = 0; x < 7; ++x)
             for (int k = 0; k < 3; ++k)
                 image.setColour(x, 0, k, samples[x]);
@@ -111,7 +111,7 @@ TEST(DisplayConversion, XrgbTypesShowTheSamplesAfterTheFirst)
     // The same colours as RGB and as X-RGB give the same display pixels.
     for (auto [rgb, xrgb] : {std::pair{PS_RGB8, PS_XRGB8}, std::pair{PS_RGB16, PS_XRGB16}}) {
         const HostImage packed = randomImage(rgb, 13, 5, 3);
-        HostImage wide(xrgb, 13, 5);
+        HostImage wide(xrgb, 13, 5, 0, 0xA5);
         for (int32_t y = 0; y < 5; ++y)
             for (int32_t x = 0; x < 13; ++x)
                 for (int k = 0; k < 3; ++k)
@@ -302,7 +302,7 @@ TEST(ColourManagedConversion, SwappedPrimariesSwapRedAndBlueExactly)
     ASSERT_FALSE(rec709.empty());
     const IccProfilePair pair = pairOf(rec709, swapped);
 
-    HostImage red(PS_RGB8, 1, 1);
+    HostImage red(PS_RGB8, 1, 1, 0, 0xA5);
     red.setColour(0, 0, 0, 200);
     red.setColour(0, 0, 1, 0);
     red.setColour(0, 0, 2, 0);
@@ -328,7 +328,7 @@ TEST(IccTransform, SwappedPrimariesSwapSixteenBitHostSamplesExactly)
 {
     const std::vector<uint8_t> rec709 = test::linearRgbProfile(test::kRec709Primaries);
     const std::vector<uint8_t> swapped = test::linearRgbProfile(test::kSwappedPrimaries);
-    HostImage image(PS_RGB16, 3, 2);
+    HostImage image(PS_RGB16, 3, 2, 0, 0xA5);
     const uint32_t colours[6][3] = {{20000, 0, 0},  {0, 0, 20000},     {1, 2, 3},
                                     {32767, 0, 17}, {32768, 16384, 0}, {12345, 23456, 30000}};
     for (int i = 0; i < 6; ++i)
@@ -350,7 +350,7 @@ TEST(ColourManagedConversion, SrgbOnBothSidesIsThePlainConversionForEveryColour)
     const std::vector<uint8_t> srgb = test::srgbProfile();
     const IccProfilePair pair = pairOf(srgb, srgb);
     // All 2^24 8-bit colours as a 4096 x 4096 image.
-    HostImage all8(PS_RGB8, 4096, 4096);
+    HostImage all8(PS_RGB8, 4096, 4096, 0, 0xA5);
     for (int32_t y = 0; y < 4096; ++y)
         for (int32_t x = 0; x < 4096; ++x) {
             uint8_t* p = all8.pixel(x, y);
@@ -362,7 +362,7 @@ TEST(ColourManagedConversion, SrgbOnBothSidesIsThePlainConversionForEveryColour)
     EXPECT_TRUE(managedConversion(&pair, all8, 4096, 4096, 1.0f, 1) == plainConversion(all8, 4096, 4096, 1.0f));
 
     // Every 16-bit host value in every channel; the transform itself is exact up to 32767.
-    HostImage all16(PS_RGB16, 32769, 3);
+    HostImage all16(PS_RGB16, 32769, 3, 0, 0xA5);
     for (int32_t y = 0; y < 3; ++y)
         for (uint32_t v = 0; v <= 32768; ++v)
             for (int k = 0; k < 3; ++k)

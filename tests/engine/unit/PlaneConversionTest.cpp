@@ -40,7 +40,7 @@ TEST(HostToPlane, SampleMappingPinsTheKnownValues)
 
     for (int32_t type : {PS_RGB8, PS_RGB16, PS_XRGB8, PS_XRGB16}) {
         const uint32_t top = psBytesPerSample(type) == 2 ? 65535 : 255;
-        HostImage image(type, static_cast<int32_t>(top) + 1, 1);
+        HostImage image(type, static_cast<int32_t>(top) + 1, 1, 0, 0xA5);
         for (uint32_t v = 0; v <= top; ++v)
             for (int k = 0; k < 3; ++k)
                 image.setColour(static_cast<int32_t>(v), 0, k, v);
@@ -56,7 +56,7 @@ TEST(HostToPlane, SampleMappingPinsTheKnownValues)
 TEST(TileFetch, TileOverhangingTheImageRepeatsTheLastColumnAndRow)
 {
     for (int32_t type : {PS_RGB8, PS_RGB16}) {
-        HostImage image(type, 5, 3);  // rows of exactly 15 or 30 bytes
+        HostImage image(type, 5, 3, 0, 0xA5);  // rows of exactly 15 or 30 bytes
         const uint32_t unit = type == PS_RGB16 ? 100 : 1;
         for (int32_t y = 0; y < 3; ++y)
             for (int32_t x = 0; x < 5; ++x)
@@ -77,7 +77,7 @@ TEST(TileFetch, TileOverhangingTheImageRepeatsTheLastColumnAndRow)
 
 TEST(TileFetch, OnlyTheRgbTypesAreFetched)
 {
-    HostImage image(PS_XRGB8, 4, 4);
+    HostImage image(PS_XRGB8, 4, 4, 0, 0xA5);
     Planes tile(4, 4);
     tile.at(0, 0, 0) = -7.0f;
     for (int32_t type : std::initializer_list<int32_t>{PS_XRGB8, PS_XRGB16, PS_GRAY8, PS_GRAY16, 0, 2})
@@ -86,10 +86,10 @@ TEST(TileFetch, OnlyTheRgbTypesAreFetched)
 }
 
 // Every sample value goes to the planes and back unchanged; the X sample is never written.
-void expectRoundTrip(int32_t type, uint32_t top, bool throughTileFetch, int32_t rowBytes = 0)
+void expectRoundTrip(int32_t type, uint32_t top, bool throughTileFetch, int32_t padding = 0)
 {
     const int32_t width = static_cast<int32_t>(top) + 1;
-    HostImage src(type, width, 1, rowBytes);
+    HostImage src(type, width, 1, padding, 0xA5);
     for (uint32_t v = 0; v <= top; ++v)
         for (int k = 0; k < 3; ++k)
             src.setColour(static_cast<int32_t>(v), 0, k, (v + 7 * static_cast<uint32_t>(k)) % (top + 1));
@@ -98,7 +98,7 @@ void expectRoundTrip(int32_t type, uint32_t top, bool throughTileFetch, int32_t 
         ASSERT_EQ(psTileToPlanes(type, src.bytes.data(), src.rowBytes, width, 1, 0, 0, planes.set()), 1);
     else
         ASSERT_EQ(psToPlanes(type, src.bytes.data(), src.rowBytes, planes.set()), 1);
-    HostImage dst(type, width, 1, rowBytes);
+    HostImage dst(type, width, 1, padding, 0xA5);
     ASSERT_EQ(planesToPS(planes.set(), type, dst.bytes.data(), dst.rowBytes), 1);
     for (int32_t x = 0; x < width; ++x) {
         for (int k = 0; k < 3; ++k)
@@ -122,14 +122,14 @@ TEST(RoundTrip, EverySampleValueComesBackUnchanged)
 TEST(RoundTrip, SixteenBitRowsAtOddByteCounts)
 {
     // Rows of 6 x 4 + 1 bytes: every second row's samples lie at odd addresses.
-    HostImage src(PS_RGB16, 4, 3, 25);
+    HostImage src(PS_RGB16, 4, 3, 1, 0xA5);
     for (int32_t y = 0; y < 3; ++y)
         for (int32_t x = 0; x < 4; ++x)
             for (int k = 0; k < 3; ++k)
                 src.setColour(x, y, k, static_cast<uint32_t>(6553 * (x + y) + k));
     OwnedPlanes planes;
     ASSERT_EQ(psLoadPlanes(PS_RGB16, src.bytes.data(), src.rowBytes, 0, 0, 4, 3, planes), 3);
-    HostImage dst(PS_RGB16, 4, 3, 25);
+    HostImage dst(PS_RGB16, 4, 3, 1, 0xA5);
     ASSERT_EQ(planesToPS({planes[0].get(), planes[1].get(), planes[2].get()}, PS_RGB16, dst.bytes.data(), 25), 1);
     for (int32_t y = 0; y < 3; ++y)
         for (int32_t x = 0; x < 4; ++x)
@@ -148,7 +148,7 @@ uint32_t writeBack(int32_t type, float planeValue)
     Planes planes(1, 1);
     for (int k = 0; k < 3; ++k)
         planes.at(k, 0, 0) = planeValue;
-    HostImage dst(type, 1, 1);
+    HostImage dst(type, 1, 1, 0, 0xA5);
     EXPECT_EQ(planesToPS(planes.set(), type, dst.bytes.data(), dst.rowBytes), 1);
     EXPECT_EQ(dst.colour(0, 0, 1), dst.colour(0, 0, 0));
     EXPECT_EQ(dst.colour(0, 0, 2), dst.colour(0, 0, 0));
@@ -191,7 +191,7 @@ TEST(WriteBack, PlanesKeepTheirScaledValues)
         planes.at(k, 0, 0) = 0.25f;
         planes.at(k, 1, 0) = 0.5f;
     }
-    HostImage dst(PS_RGB16, 2, 1);
+    HostImage dst(PS_RGB16, 2, 1, 0, 0xA5);
     ASSERT_EQ(planesToPS(planes.set(), PS_RGB16, dst.bytes.data(), dst.rowBytes), 1);
     EXPECT_EQ(planes.at(2, 0, 0), 8192.0f);
     EXPECT_EQ(planes.at(2, 1, 0), 16384.0f);
@@ -200,7 +200,7 @@ TEST(WriteBack, PlanesKeepTheirScaledValues)
 TEST(WriteBack, UnsupportedTypesWriteNothing)
 {
     Planes planes(2, 2);
-    HostImage dst(PS_XRGB16, 2, 2);
+    HostImage dst(PS_XRGB16, 2, 2, 0, 0xA5);
     for (int32_t type : std::initializer_list<int32_t>{PS_GRAY8, PS_GRAY16, 0, 2, 4, 9, -1})
         EXPECT_EQ(planesToPS(planes.set(), type, dst.bytes.data(), dst.rowBytes), 0) << type;
     EXPECT_EQ(planeBuffersToPS({planes.owned[0]->data, planes.owned[1]->data, planes.owned[2]->data},
@@ -225,7 +225,7 @@ TEST(WriteBack, PlaneBuffersGiveTheSameRowsAsPlanes)
                 planes.at(k, x, y) = v;
                 buffers[k][y * strides[k] + x] = v;
             }
-    HostImage viaPlanes(PS_XRGB16, w, h), viaBuffers(PS_XRGB16, w, h);
+    HostImage viaPlanes(PS_XRGB16, w, h, 0, 0xA5), viaBuffers(PS_XRGB16, w, h, 0, 0xA5);
     ASSERT_EQ(planesToPS(planes.set(), PS_XRGB16, viaPlanes.bytes.data(), viaPlanes.rowBytes), 1);
     ASSERT_EQ(planeBuffersToPS({r.data(), g.data(), b.data()}, {8 * 4, 9 * 4, w * 4}, w, h, PS_XRGB16,
                                viaBuffers.bytes.data(), viaBuffers.rowBytes),
@@ -236,7 +236,7 @@ TEST(WriteBack, PlaneBuffersGiveTheSameRowsAsPlanes)
 
 TEST(LoadPlanes, MakesReusesOrReplacesThePlanesBeforeLoading)
 {
-    HostImage image(PS_RGB8, 6, 5);
+    HostImage image(PS_RGB8, 6, 5, 0, 0xA5);
     image.setColour(3, 2, 1, 200);
     OwnedPlanes planes;
     planes[1] = std::make_unique<GIMG<float>>(4, 3);  // the size that will be asked for: kept

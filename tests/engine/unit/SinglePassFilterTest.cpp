@@ -34,7 +34,7 @@ SinglePassCall callOn(HostImage& image, CallbackLog& log, int32_t dec = 1)
 // bits of both (16-bit samples are the 8-bit ones times 128).
 HostImage positionImage(int32_t type, int32_t width, int32_t height)
 {
-    HostImage image(type, width, height);
+    HostImage image(type, width, height, 0, 0xA5);
     const uint32_t unit = psBytesPerSample(type) == 2 ? 128 : 1;
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {

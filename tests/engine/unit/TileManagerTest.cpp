@@ -1,8 +1,8 @@
 #include "tiling/TileManager.h"
 #include "tiling/GuardedBuffer.h"
 
+#include "HostImage.h"
 #include "frame/EngineError.h"
-#include "support/HostImage.h"
 #include "tiledfilter/TiledFilter.h"
 #include "tiling/TilePlan.h"
 

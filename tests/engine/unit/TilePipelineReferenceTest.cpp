@@ -4,6 +4,7 @@
 
 #include "pipeline/RunTilePipeline.h"
 
+#include "SamplePhoto.h"
 #include "colour/ColourStage.h"
 #include "detail/DetailStage.h"
 #include "detail/Luminance.h"
@@ -11,7 +12,6 @@
 #include "frame/SaturatingCast.h"
 #include "smoothing/ColourTwist.h"
 #include "smoothing/SmoothingStage.h"
-#include "support/SamplePhoto.h"
 
 #include <gtest/gtest.h>
 

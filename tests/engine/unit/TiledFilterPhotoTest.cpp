@@ -1,6 +1,6 @@
 #include "tiledfilter/EngineTiledFilter.h"
 
-#include "support/SamplePhoto.h"
+#include "SamplePhoto.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

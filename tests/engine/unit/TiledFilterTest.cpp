@@ -1,8 +1,8 @@
 #include "tiledfilter/TiledFilter.h"
 
+#include "HostImage.h"
 #include "frame/EngineError.h"
 #include "frame/ParallelFor.h"
-#include "support/HostImage.h"
 #include "tiling/BlendRamp.h"
 #include "tiling/TilePlan.h"
 
@@ -74,7 +74,7 @@ bool rowsUntouched(const HostImage& image, int32_t from, int32_t to)
 // Whether rows [from, to) of two images hold the same pixels.
 bool rowsEqual(const HostImage& a, const HostImage& b, int32_t from, int32_t to)
 {
-    const size_t row = static_cast<size_t>(a.width) * 3 * HostImage::channelBytes(a.type);
+    const size_t row = static_cast<size_t>(a.width) * 3 * psBytesPerSample(a.type);
     for (int32_t y = from; y < to; ++y)
         if (std::memcmp(&a.bytes[static_cast<size_t>(y) * a.rowBytes], &b.bytes[static_cast<size_t>(y) * b.rowBytes],
                         row) != 0)
@@ -84,7 +84,7 @@ bool rowsEqual(const HostImage& a, const HostImage& b, int32_t from, int32_t to)
 
 bool paddingUntouched(const HostImage& image)
 {
-    const size_t row = static_cast<size_t>(image.width) * 3 * HostImage::channelBytes(image.type);
+    const size_t row = static_cast<size_t>(image.width) * 3 * psBytesPerSample(image.type);
     for (int32_t y = 0; y < image.height; ++y)
         for (size_t i = row; i < static_cast<size_t>(image.rowBytes); ++i)
             if (image.bytes[static_cast<size_t>(y) * image.rowBytes + i] != kUntouched)

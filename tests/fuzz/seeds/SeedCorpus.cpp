@@ -342,6 +342,49 @@ void filterSeeds(const fs::path& dir)
     }
 }
 
+void presetSeeds(const fs::path& dir)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n<OrvelWorks>\n";
+    const std::string tail = "</OrvelWorks>\n</root>\n";
+    writeText(dir / "format3.ovp",
+              head +
+                  "<OrvelBrevinor Version=\"3.0.2\">\n"
+                  "<My__Look NAME=\"My  Look\" AUTHOR=\"A &amp; B\" AuthorID=\"7\" WEBURL=\"http://x/\" "
+                  "DESCRIPTION=\"line&#10;two\" SEQNUM=\"3\" Mod=\"1\" THUMBURL=\"t.png\" "
+                  "CreationDate=\"2026-12-13\" GoodFor=\"Portraits\" AlsoGoodFor=\"Animals, Pets\" MyRating=\"4\" "
+                  "SharedRating=\"-1\" CATEGORY=\"MyOrvel\">\n"
+                  "<Parameters Output_Mode=\"1000\" Colorspace=\"1000\" Brevinor_Size=\"700\" "
+                  "Feature_Boost=\"2500\" Details_Strength=\"1e400\" Details_Boost=\"nan\" Details_Size=\"200\" "
+                  "Remove_Small=\"\" Remove_Weak=\"100\" Brightness=\"-0\" Constrast=\"1400\" "
+                  "Saturation=\"1600\" Saturation_Boost=\"1200\" Edge_Type=\"2000\" Inverse_Edge_Color=\"999\" "
+                  "Edge_Strength=\"1.5e3\" Brevinor_Edge=\"400\" Reduce_Weak=\"25000\" Reduce_Small=\"300\" "
+                  "Fatten_Edge=\"1500\"/>\n"
+                  "</My__Look>\n<Second NAME=\"Second\"/>\n</OrvelBrevinor>\n" +
+                  tail);
+    writeText(dir / "format2.ovp", head +
+                                       "<OrvelBrevinor Version=\"2.1\">\n"
+                                       "<Old_Style AUTHOR=\"Orvel\" DESCRIPTION=\"two\" Mod=\"0\" OMD=\"0\" "
+                                       "SCS=\"1000\" BVSZ=\"800\" FTBT=\"0\" DTK=\"500\" DMD=\"3000\" "
+                                       "DINV=\"1000\" DK=\"1000\" EFTN=\"2000\"/>\n"
+                                       "<Nested><Inner_Preset BVSZ=\"100\"/></Nested>\n</OrvelBrevinor>\n" +
+                                       tail);
+    writeText(dir / "format1.ovp", "<OrvelBrevinor Version=\"1\"><First_One AUTHOR=\"x\" BVSZ=\"0.8\" "
+                                   "DK=\"1\" DMD=\"2\" LB=\"-0.5\" LK=\"1.2\"/></OrvelBrevinor>\n");
+    writeText(dir / "refused.ovp", "<OrvelBrevinor Version=\"0.9\"><P/></OrvelBrevinor>");
+    writeText(dir / "broken.ovp", head + "<OrvelBrevinor Version=\"3\"><A NAME=\"a\"><Parameters BVSZ=\"1\">");
+}
+
+void updateSeeds(const fs::path& dir)
+{
+    writeText(dir / "valid.xml", "<?xml version=\"1.0\"?>\n<OrvelBrevinor>\n  <version> 3.0.3 </version>\n"
+                                 "  <link win_setup=\" https://example.invalid/setup.exe \" "
+                                 "sha256=\"00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\"/>\n"
+                                 "  <notes>Fixes &amp; more</notes>\n</OrvelBrevinor>\n");
+    writeText(dir / "no-link.xml", "<OrvelBrevinor><version>3.1</version><notes>n</notes></OrvelBrevinor>");
+    writeText(dir / "other-product.xml", "<OrvelFlattener><version>1.0</version></OrvelFlattener>");
+    writeText(dir / "no-version.xml", "<OrvelBrevinor><link win_setup=\"x\"/></OrvelBrevinor>");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -352,11 +395,10 @@ int main(int argc, char** argv)
     const struct {
         const char* harness;
         void (*write)(const fs::path&);
-    } corpora[] = {{"fuzz_image_load", imageSeeds},
-                   {"fuzz_reg_text", regSeeds},
-                   {"fuzz_params_text", paramsSeeds},
-                   {"fuzz_display_icc", displaySeeds},
-                   {"fuzz_filter_export", filterSeeds}};
+    } corpora[] = {{"fuzz_image_load", imageSeeds},         {"fuzz_reg_text", regSeeds},
+                   {"fuzz_params_text", paramsSeeds},       {"fuzz_display_icc", displaySeeds},
+                   {"fuzz_filter_export", filterSeeds},     {"fuzz_preset_file", presetSeeds},
+                   {"fuzz_update_description", updateSeeds}};
     for (const auto& corpus : corpora) {
         fs::create_directories(root / corpus.harness);
         corpus.write(root / corpus.harness);

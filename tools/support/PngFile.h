@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace ov {
+
 // An 8-bit RGB image read from or written to a PNG file (libpng's simplified interface).
 struct RgbImage {
     int32_t width = 0;
@@ -17,3 +19,5 @@ struct RgbImage {
 // The image, or nothing with the reason in `error`.
 std::optional<RgbImage> readPng(const std::string& path, std::string& error);
 bool writePng(const std::string& path, const RgbImage& image, std::string& error);
+
+}  // namespace ov

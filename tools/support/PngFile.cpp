@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace ov {
+
 std::optional<RgbImage> readPng(const std::string& path, std::string& error)
 {
     png_image png;
@@ -40,3 +42,5 @@ bool writePng(const std::string& path, const RgbImage& image, std::string& error
     }
     return true;
 }
+
+}  // namespace ov

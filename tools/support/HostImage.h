@@ -10,8 +10,8 @@
 
 namespace ov::test {
 
-// An interleaved 8-bit or 16-bit RGB image in host format (pixel type 1 or 3), with rows
-// padded to `rowBytes`.
+// An interleaved host-format image of any pixel type, rows padded by `padding` bytes, in a buffer
+// of exactly its size so that AddressSanitizer sees any access past it.
 struct HostImage {
     int32_t type = PS_RGB8;
     int32_t width = 0;
@@ -20,40 +20,47 @@ struct HostImage {
     std::vector<uint8_t> bytes;
 
     HostImage(int32_t type, int32_t width, int32_t height, int32_t padding = 0, uint8_t fill = 0)
-        : type(type), width(width), height(height), rowBytes(width * channelBytes(type) * 3 + padding),
+        : type(type), width(width), height(height), rowBytes(width * psBytesPerPixel(type) + padding),
           bytes(static_cast<size_t>(rowBytes) * static_cast<size_t>(height), fill)
     {}
 
-    static int32_t channelBytes(int32_t type) { return type == PS_RGB16 ? 2 : 1; }
-    bool wide() const { return type == PS_RGB16; }
-
+    bool wide() const { return psBytesPerSample(type) == 2; }
     uint8_t* data() { return bytes.data(); }
 
-    // Sample c (0 R, 1 G, 2 B) of pixel (x, y).
-    uint32_t sample(int32_t x, int32_t y, int c) const
+    uint8_t* pixel(int32_t x, int32_t y)
     {
-        const size_t at = static_cast<size_t>(y) * rowBytes + (static_cast<size_t>(x) * 3 + c) * channelBytes(type);
+        return bytes.data() + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * psBytesPerPixel(type);
+    }
+    const uint8_t* pixel(int32_t x, int32_t y) const { return const_cast<HostImage*>(this)->pixel(x, y); }
+
+    // Sample s (0 = the pixel's first sample; for RGB types 0 R, 1 G, 2 B) of pixel (x, y).
+    uint32_t sample(int32_t x, int32_t y, int s) const
+    {
+        const uint8_t* p = pixel(x, y) + s * psBytesPerSample(type);
         if (!wide())
-            return bytes[at];
+            return *p;
         uint16_t v;
-        std::memcpy(&v, &bytes[at], 2);
+        std::memcpy(&v, p, 2);
         return v;
     }
-    void setSample(int32_t x, int32_t y, int c, uint32_t value)
+    void setSample(int32_t x, int32_t y, int s, uint32_t value)
     {
-        const size_t at = static_cast<size_t>(y) * rowBytes + (static_cast<size_t>(x) * 3 + c) * channelBytes(type);
+        uint8_t* p = pixel(x, y) + s * psBytesPerSample(type);
         if (!wide()) {
-            bytes[at] = static_cast<uint8_t>(value);
+            *p = static_cast<uint8_t>(value);
             return;
         }
-        const uint16_t v = static_cast<uint16_t>(value);
-        std::memcpy(&bytes[at], &v, 2);
+        const auto v = static_cast<uint16_t>(value);
+        std::memcpy(p, &v, 2);
     }
+    // Colour sample k: the X-RGB types keep their colours after sample 0.
+    uint32_t colour(int32_t x, int32_t y, int k) const { return sample(x, y, k + psFirstColourSample(type)); }
+    void setColour(int32_t x, int32_t y, int k, uint32_t v) { setSample(x, y, k + psFirstColourSample(type), v); }
 
     // Whether the pixels (not the row padding) of two images of one size are equal.
     bool samePixels(const HostImage& other) const
     {
-        const size_t row = static_cast<size_t>(width) * 3 * channelBytes(type);
+        const size_t row = static_cast<size_t>(width) * psBytesPerPixel(type);
         for (int32_t y = 0; y < height; ++y)
             if (std::memcmp(&bytes[static_cast<size_t>(y) * rowBytes],
                             &other.bytes[static_cast<size_t>(y) * other.rowBytes], row) != 0)
@@ -62,8 +69,8 @@ struct HostImage {
     }
 };
 
-// An image whose samples tell where they are: R from x, G from y, B from both; the 16-bit form
-// holds the values 0, 1, 32767 and 32768 as well.
+// An RGB image whose samples tell where they are: R from x, G from y, B from both; the 16-bit
+// form holds the values 0, 1, 32767 and 32768 as well.
 inline HostImage positionImage(int32_t type, int32_t width, int32_t height, int32_t padding = 5)
 {
     HostImage image(type, width, height, padding, 0xEE);
