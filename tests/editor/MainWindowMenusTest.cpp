@@ -8,16 +8,19 @@
 #include <QNetworkProxy>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <functional>
 #include <vector>
 
 #include "core/EditorSettings.h"
 #include "core/MakerSite.h"
+#include "core/Translation.h"
 #include "core/WebLinks.h"
 #include "image/MyImageData.h"
 #include "presets/OvPresets.h"
@@ -186,6 +189,12 @@ TEST_F(MainWindowMenus, UserGuideLiesInTheInstallFolder)
 
 TEST_F(MainWindowMenus, AboutBoxNamesTheVersion)
 {
+    // In the editor's translation, as the editor shows it: the heading stays as it is.
+    QTranslator* translation = installTranslation(*QCoreApplication::instance());
+    const auto removeTranslation = qScopeGuard([translation] {
+        QCoreApplication::removeTranslator(translation);
+        delete translation;
+    });
     TestImage image(40, 30);
     auto window = makeWindow(image);
     boxes.expect([](QWidget* box) {
@@ -198,9 +207,7 @@ TEST_F(MainWindowMenus, AboutBoxNamesTheVersion)
     const SeenBox& box = boxes.seen()[0];
     EXPECT_TRUE(box.hasParent);
     EXPECT_TRUE(box.text.startsWith("<h3>Orvel Brevinor V3.0.2</h3><p>")) << box.text.toStdString();
-    if (!isJapaneseLocale()) {
-        EXPECT_EQ(box.title, "About Orvel Brevinor");
-    }
+    EXPECT_EQ(box.title, isJapaneseLocale() ? QString("Orvel Brevinor について") : QString("About Orvel Brevinor"));
 }
 
 TEST_F(MainWindowMenus, PreferencesFromTheMenuStoreTheirBoxesOnOkOnly)
