@@ -150,7 +150,7 @@ TEST_F(MainWindowMenus, UserGuideLiesInTheInstallFolder)
     const GuideCase cases[] = {
         {QString("/opt/ov/"), "/opt/ov/", false},
         {QString("\\opt\\ov\\"), "/opt/ov/", false},
-        {QString("/opt/orvel works/brevinor3"), "/opt/orvel works/brevinor3/", false},
+        {QString("/opt/orvel works/brevinor#3"), "/opt/orvel works/brevinor#3/", false},
         {std::nullopt, "/", true},
     };
     TestImage image(40, 30);
@@ -166,6 +166,7 @@ TEST_F(MainWindowMenus, UserGuideLiesInTheInstallFolder)
         ASSERT_EQ(opened.urls().size(), 1);
         const QUrl& url = opened.urls()[0];
         EXPECT_EQ(url, QUrl::fromLocalFile(entry.folder + guide));
+        EXPECT_EQ(url.toLocalFile(), entry.folder + guide);
         EXPECT_FALSE(url.toString().contains('\\'));
         EXPECT_FALSE(url.toString().startsWith("file:////"));
         if (!entry.installPath) {
