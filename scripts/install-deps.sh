@@ -15,6 +15,7 @@ packages=(
   locales-all
   librsvg2-bin
   clang libclang-rt-dev libomp-dev
+  fonts-ipafont-gothic poppler-utils
 )
 
 missing=()

@@ -51,6 +51,7 @@ class QSplitter;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+enum class ParamGroup;
 
 class MyMainWindow : public QDialog, public OvWindowApi, public UpdateHost {
     Q_OBJECT
@@ -173,7 +174,7 @@ private:
     QWidget* setupRightPanel();
     void setupParamPanel();
     QFrame* newParamGroup(const char* name);
-    void addSliders(int group, QVBoxLayout* column);
+    void addSliders(ParamGroup group, QVBoxLayout* column);
     void setupOptionsMenu();
     void setupConnections();
     void loadPresetFolder();

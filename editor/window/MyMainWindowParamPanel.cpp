@@ -42,11 +42,11 @@ QFrame* MyMainWindow::newParamGroup(const char* name)
     return group;
 }
 
-void MyMainWindow::addSliders(int group, QVBoxLayout* column)
+void MyMainWindow::addSliders(ParamGroup group, QVBoxLayout* column)
 {
     QWidget* parent = column->parentWidget();
     for (const ParamSliderSpec& spec : kParamSliders) {
-        if (int(spec.group) != group)
+        if (spec.group != group)
             continue;
         auto* slider = new OvSlider(parent, translated(spec.label), spec.name, spec.minimum, spec.maximum,
                                     spec.defaultValue, spec.format, sliderTracking_);
@@ -110,13 +110,13 @@ void MyMainWindow::setupParamPanel()
     brevinorColumn->setSpacing(2);
     brevinorColumn->addLayout(colorspaceRow);
     brevinorColumn->addSpacing(7);
-    addSliders(int(ParamGroup::Brevinor), brevinorColumn);
+    addSliders(ParamGroup::Brevinor, brevinorColumn);
 
     adjustGroup_ = newParamGroup("adjustGroup");
     auto* adjustColumn = new QVBoxLayout(adjustGroup_);
     adjustColumn->setContentsMargins(7, 14, 7, 14);
     adjustColumn->setSpacing(2);
-    addSliders(int(ParamGroup::Adjust), adjustColumn);
+    addSliders(ParamGroup::Adjust, adjustColumn);
 
     edgesGroup_ = newParamGroup("edgesGroup");
     auto* edgeTypeLabel = new QLabel(tr("Edge Type:"), edgesGroup_);
@@ -147,7 +147,7 @@ void MyMainWindow::setupParamPanel()
     edgesColumn->addSpacing(7);
     edgesColumn->addWidget(inverseColorCheck_);
     edgesColumn->addSpacing(7);
-    addSliders(int(ParamGroup::Edges), edgesColumn);
+    addSliders(ParamGroup::Edges, edgesColumn);
 
     struct Header {
         OvHeaderButton*& header;

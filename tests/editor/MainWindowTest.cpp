@@ -405,7 +405,9 @@ TEST_F(MainWindowOnRealEngine, ShowsTheFirstPreviewOfTheBundledPhoto)
     EXPECT_GT(changed, 0);
     EXPECT_FALSE(window.findChild<QProgressBar*>("progressBar")->isVisible());
 
-    EXPECT_FALSE(saveScreenshot(window, "mainwindow").isEmpty());
+    if (!qEnvironmentVariableIsEmpty("OV_ARTIFACTS_DIR")) {
+        EXPECT_FALSE(saveScreenshot(window, "mainwindow").isEmpty());
+    }
     EXPECT_TRUE(boxes.seen().empty());
 }
 

@@ -116,8 +116,8 @@ std::map<std::string, ExpectedEntry> expectedEntries(const ov::RegKeyData& key)
             e.text = std::string(bytes, std::find(bytes, bytes + std::min(v.data.size(), kTextCapacity - 1), '\0'));
             break;
         case REG_DWORD: {
-            std::uint8_t b[4] = {};
-            std::memcpy(b, v.data.data(), std::min<std::size_t>(4, v.data.size()));
+            std::uint8_t b[4] = {};  // a DWORD without data reads as 0
+            std::copy_n(v.data.begin(), std::min<std::size_t>(4, v.data.size()), b);
             e.type = REG_DWORD;
             e.text = std::to_string(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
                                     std::uint32_t(b[3]) << 24);
@@ -131,22 +131,6 @@ std::map<std::string, ExpectedEntry> expectedEntries(const ov::RegKeyData& key)
         }
     }
     return entries;
-}
-
-// The stored path CRegistry opens for a root and a sub-key: the sub-key without leading and
-// trailing backslashes, after the root's name.
-std::string keyPath(RegRootKey root, std::string_view subKey)
-{
-    while (!subKey.empty() && subKey.front() == '\\')
-        subKey.remove_prefix(1);
-    while (!subKey.empty() && subKey.back() == '\\')
-        subKey.remove_suffix(1);
-    std::string path(ov::rootKeyName(root));
-    if (!subKey.empty()) {
-        path += '\\';
-        path += subKey;
-    }
-    return path;
 }
 
 // The root and sub-key of a stored key path, when CRegistry can name it.
@@ -164,17 +148,6 @@ bool splitKeyPath(const std::string& path, RegRootKey& root, std::string& subKey
     return false;
 }
 
-// CRegistry's refresh copies the bytes of a DWORD value that has none from a null pointer
-// (memcpy of 0 bytes, undefined behaviour): keys holding one are not read through it until that
-// is mended. Their text round trip is still checked.
-bool holdsDwordWithoutData(const ov::RegKeyData& key)
-{
-    for (const ov::RegValue& v : key.values)
-        if (v.type == REG_DWORD && v.data.empty())
-            return true;
-    return false;
-}
-
 void checkKeyThroughRegistry(const std::shared_ptr<ov::RegStore>& store, ov::RegDocument& document,
                              const std::string& path)
 {
@@ -183,9 +156,7 @@ void checkKeyThroughRegistry(const std::shared_ptr<ov::RegStore>& store, ov::Reg
     if (!splitKeyPath(path, root, subKey))
         return;
     subKey = cName(subKey);
-    const ov::RegKeyData* key = document.findKey(keyPath(root, subKey));
-    if (key && holdsDwordWithoutData(*key))
-        return;
+    const ov::RegKeyData* key = document.findKey(ov::regKeyPath(root, subKey));
 
     CRegistry registry(0, store);
     const bool opened = registry.Open(subKey.c_str(), root, KEY_READ, false);
