@@ -1,15 +1,18 @@
-# ov_add_window_test(NAME SOURCES a.cpp ... [LIBS x ...] [ENV K=V ...])
+# ov_add_window_test(NAME SOURCES a.cpp ... [LIBS x ...] [ENV K=V ...] [MAIN main.cpp])
 #
 # A test program of the editor's windows: GoogleTest with the Qt test main (one QApplication, the
 # offscreen platform), linked with the window-test support (settings and registry fixtures, the
 # modal-box watcher, the URL capture). CTest runs every test twice, once under LANG=C.UTF-8 and
 # once under LANG=ja_JP.UTF-8 (LC_ALL alike), named "C.<test>" and "ja.<test>"; OV_TEST_LOCALE
 # tells the run ("C" or "ja") and OV_ARTIFACTS_DIR the folder for screenshots. Cases that belong
-# to one locale skip in the other (support/TestLocale.h).
+# to one locale skip in the other (support/TestLocale.h). MAIN replaces the Qt test main.
 function(ov_add_window_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS;ENV" ${ARGN})
   find_package(GTest REQUIRED)
-  add_executable(${name} ${OV_WINDOW_TEST_MAIN} ${T_SOURCES})
+  if(NOT T_MAIN)
+    set(T_MAIN ${OV_WINDOW_TEST_MAIN})
+  endif()
+  add_executable(${name} ${T_MAIN} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ov_editor_window_support ${T_LIBS} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests

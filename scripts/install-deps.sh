@@ -11,6 +11,7 @@ packages=(
   libopencv-imgproc-dev
   libpng-dev libtiff-dev libxcb1-dev libx11-dev
   xvfb xauth fonts-dejavu-core
+  xdotool
   openssl
   locales-all
   librsvg2-bin

@@ -19,3 +19,9 @@ inline bool autoUpdateEnabled(const QSettings& settings)
 {
     return settings.value(kEnableAutoUpdateKey, 1).toInt() != 0;
 }
+
+// Whether tool tips are shown, read from the store now: a missing value counts as enabled.
+inline bool toolTipsEnabled()
+{
+    return QSettings(kSettingsOrganization, kSettingsApplication).value(kEnableTooltipKey, true).toBool();
+}

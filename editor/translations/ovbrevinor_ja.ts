@@ -443,6 +443,16 @@ weak details while a value greater than 1.0 boost weak details.</source>
         <source>&lt;h3&gt;Orvel Brevinor V3.0.2&lt;/h3&gt;&lt;p&gt;Orvel Brevinor reduces a photograph to flat, uniform regions: it removes features smaller than the size you choose, can bring back chosen details, and can draw colour or mono edges over the result.&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; Orvel Works. All rights reserved.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Orvel Brevinor V3.0.2&lt;/h3&gt;&lt;p&gt;Orvel Brevinor は写真を平坦で均一な領域に単純化します。指定したサイズより小さい特徴を取り除き、選んだディテールを戻し、結果にカラーまたはモノクロのエッジを描くことができます。&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; Orvel Works. All rights reserved.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Snap-</source>
+        <translation>記録-</translation>
+    </message>
+    <message>
+        <source>The plug-in is downloading updates, exiting the plug-in now will abort the download.
+Do you want to stop the download and exit the plug-in now?</source>
+        <translation>プラグインはアップデートをダウンロード中です。今プラグインを終了するとダウンロードは中止されます。
+ダウンロードを中止してプラグインを終了しますか?</translation>
+    </message>
 </context>
 <context>
     <name>OvFatalError</name>

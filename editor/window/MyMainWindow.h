@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -106,6 +107,15 @@ public:
     int toolMode() const { return toolMode_; }
     int viewMode() const { return viewMode_; }
     OvImage* previewImage() const { return previewImage_; }
+    int snapIndex() const { return snapIndex_; }
+    int snapshotCount() const { return int(snapshots_.size()); }
+    bool closeAllowed() const { return closeAllowed_; }
+    // OK's engine call is running: view refreshes, preview requests and view switches wait.
+    bool finalRunning() const { return finalRunning_; }
+
+    // Overwrites the 19 parameters other than OMD with random values drawn from a generator
+    // seeded with seed (the same seed gives the same values).
+    static void genRandParams(piParam& params, unsigned seed);
 
 signals:
     void modeChange(const QRect& rect, int mode);
@@ -163,6 +173,12 @@ protected:
     // The window closes only through OK and Cancel: Escape and the window manager do nothing.
     void reject() override {}
 
+    // The installer download of the update manager (none without one). Tests replace them.
+    virtual bool updateDownloadRunning() const;
+    virtual void stopUpdateDownload();
+    // The copy of the source rows that OK filters, value-initialised; null when it cannot be had.
+    virtual std::unique_ptr<uchar[]> allocateSourceCopy(std::size_t bytes);
+
 private:
     // Widget set-up.
     void setupUI(QImage* viewImage, QImage* srcImage);
@@ -184,10 +200,18 @@ private:
     void updateParamsFromMap();
     void updateWidgetsFromMap();
     void resetParamMap();
+    // genRandParams seeded with the millisecond of the current time.
     void genRandParams(piParam& params);
+    // What every parameter slot ends with: preview, history entry, switch to the preview.
+    void finishParamChange();
+    // Asks the image data for the preview of currentParams (not while OK computes).
+    void emitParamsChanged();
 
     // History, settings.
     void updateUndoRedoState();
+    // Takes the snapshot at snapIndex_ as the current parameters: preview, then history entry.
+    void recallSnapshot();
+    void updateSnapButtonText(int number);
     void restoreWindowSettings();
 
     // State.
@@ -199,7 +223,8 @@ private:
     int toolMode_ = 4;
     int viewMode_ = 1;
     bool closeAllowed_ = false;
-    bool closingStarted_ = false;  // OK or Cancel has begun
+    bool closingStarted_ = false;  // OK (past the download question) or Cancel has begun: both return at once
+    bool finalRunning_ = false;    // OK's engine call is running
     uchar* hostRows_ = nullptr;
     int hostRowBytes_ = 0;
     int hostPixelType_ = 1;

@@ -57,7 +57,8 @@ NavView::~NavView() = default;
 QRect NavView::toThumbnail(const QRect& r) const
 {
     // No region stays no region (rather than a pixel in the corner).
-    if (!r.isValid()) return QRect();
+    if (!r.isValid())
+        return QRect();
     return QRect(QPoint(truncSat(r.left() * scale), truncSat(r.top() * scale)),
                  QPoint(truncSat(r.right() * scale), truncSat(r.bottom() * scale)));
 }

@@ -160,6 +160,9 @@ TEST(ParamMapping, UnusableValuesTakeTheirDefaults)
         const OvFilterValues v = mapParams(p, 2000);
         SCOPED_TRACE(c.value);
         EXPECT_EQ(std::memcmp(&v, &reference, sizeof v), 0);
+        const bool divisor = c.field == &piParam::STBT || c.field == &piParam::DTBT;
+        EXPECT_EQ(defaultReason(p, c.field),
+                  divisor ? DefaultReason::BoostDivisorNotPositive : DefaultReason::NotFiniteAsFloat);
     }
 }
 
@@ -172,6 +175,9 @@ TEST(ParamMapping, FiniteValuesOutsideTheControlsRangesStay)
     p.DINV = kIntMax;
     p.DMD = 9;
     const OvFilterValues v = mapParams(p, 1000);
+    for (const ov::ParamSpec& entry : ov::kParamTable)
+        if (!entry.isInt())
+            EXPECT_EQ(defaultReason(p, entry.realField), DefaultReason::None) << entry.code;
     EXPECT_BITS(v.contrast, 7.5f);
     EXPECT_BITS(v.smoothArea, 1562500.0f);
     EXPECT_TRUE(std::isinf(v.saturationBoostInv));

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QProgressBar>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTranslator>
 
 #include <functional>
@@ -246,6 +248,43 @@ TEST_F(MainWindowMenus, PreferencesFromTheMenuStoreTheirBoxesOnOkOnly)
     EXPECT_EQ(stored(kEnableAutoUpdateKey).toInt(), 0);
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<OvPreferencesDialog*>(widget), nullptr);
+}
+
+// Sends a tool-tip event to the widget as the pointer resting on it does; true when it shows.
+bool toolTipShows(QWidget& widget)
+{
+    QToolTip::hideText();
+    QHelpEvent event(QEvent::ToolTip, QPoint(4, 4), widget.mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(&widget, &event);
+    const bool shown = QToolTip::isVisible() && QToolTip::text() == widget.toolTip();
+    QToolTip::hideText();
+    return shown;
+}
+
+TEST_F(MainWindowMenus, ToolTipsTurnedOffInThePreferencesAreSwallowed)
+{
+    TestImage image(40, 30);
+    auto window = makeWindow(image);
+    showLaidOut(*window);
+    auto* ok = window->findChild<QWidget*>("okButton");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(toolTipShows(*ok));
+
+    boxes.expect([](QWidget* box) {
+        qobject_cast<OvPreferencesDialog*>(box)->tooltipBox()->setChecked(false);
+        ModalWatcher::press(QMessageBox::Ok)(box);
+    });
+    trigger(*window, "preferencesAction");
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_FALSE(toolTipShows(*ok));
+
+    // Turned on again, the next one shows.
+    boxes.expect([](QWidget* box) {
+        qobject_cast<OvPreferencesDialog*>(box)->tooltipBox()->setChecked(true);
+        ModalWatcher::press(QMessageBox::Ok)(box);
+    });
+    trigger(*window, "preferencesAction");
+    EXPECT_TRUE(toolTipShows(*ok));
 }
 
 // ---- update check -------------------------------------------------------------------------------

@@ -249,8 +249,6 @@ TEST_F(MainWindow, RefusesEveryCloseButItsOwn)
     window->show();
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(window->isVisible());
     window->failRun(QString("broken"));
     EXPECT_FALSE(window->isVisible());
     ASSERT_TRUE(window->runFailure().has_value());

@@ -68,24 +68,11 @@ private:
     std::size_t pos_ = 0;
 };
 
+// The header's bytes per pixel; a code without a pixel size gets rows as wide as the widest type.
 int bytesPerPixel(std::int32_t type)
 {
-    switch (type) {
-    case PS_RGB8:
-        return 3;
-    case PS_RGB16:
-        return 6;
-    case PS_XRGB8:
-        return 4;
-    case PS_XRGB16:
-        return 8;
-    case PS_GRAY8:
-        return 1;
-    case PS_GRAY16:
-        return 2;
-    default:
-        return 8;
-    }
+    const std::int32_t bytes = psBytesPerPixel(type);
+    return bytes > 0 ? bytes : 8;
 }
 
 bool threeChannels(std::int32_t type)

@@ -5,13 +5,13 @@
 namespace ov {
 
 // The colour stage: the user's contrast, brightness, saturation and saturation boost applied
-// to the three planes of a tile (R, G, B, nominally in [0, 1]), in place:
-//   1. planesToHls;
-//   2. L = ((L - 0.5) * contrast) + (brightness + 0.5), each step in single precision;
-//   3. S = S * saturation;
-//   4. when |saturationBoostInv - 1| > 0.0001: S follows the power curve
-//      m * (S / m)^saturationBoostInv, m the tile's largest S capped at 1;
-//   5. hlsToPlanes.
+// to the three planes of a tile (R, G, B, nominally in [0, 1]), in place, in turn:
+//   - planesToHls;
+//   - L = ((L - 0.5) * contrast) + (brightness + 0.5), each operation in single precision;
+//   - S = S * saturation;
+//   - when |saturationBoostInv - 1| > 0.0001: S follows the power curve
+//     m * (S / m)^saturationBoostInv, m the tile's largest S capped at 1;
+//   - hlsToPlanes.
 // The hue is never changed other than by the clamp of hlsToPlanes.
 void adjustColour(const PlaneSet& planes, float contrast, float brightness, float saturation, float saturationBoostInv);
 

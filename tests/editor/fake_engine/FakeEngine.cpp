@@ -1,6 +1,7 @@
 #include "fake_engine/FakeEngine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -61,14 +62,23 @@ OV_EXPORT int32_t ovBrevinorRGB2(PSFilterJob* job, int32_t reserved, OV_FILTER_V
 {
     FakeEngineState& s = state();
     const OvFilterValues values{OV_FILTER_VALUES_NAMES};
-    s.filterCalls.push_back({*job, reserved, values, s.filterResult});
+    s.filterCalls.push_back({*job, reserved, values, s.filterResult, s.runningCalls + 1, std::this_thread::get_id()});
     const std::int32_t result = s.filterResult;
     if (job->width <= 0 || job->height <= 0 || job->dec < 1)
         return OV_RESULT_BAD_JOB;
+    // Counts the calls running, nested ones included (a progress report may start another).
+    struct Running {
+        int& count;
+        explicit Running(int& c) : count(c) { ++count; }
+        ~Running() { --count; }
+    } running(s.runningCalls);
+    const auto pause = std::chrono::milliseconds(s.callDurationMs / std::max(1, s.progressReports));
 
     // The output strip comes from the caller's allocator, as the real engine takes it.
     void* strip = job->alloc && job->free ? job->alloc(job->width * psBytesPerPixel(job->type), job->user) : nullptr;
     for (int i = 0; i < s.progressReports; ++i) {
+        if (pause.count() > 0)
+            std::this_thread::sleep_for(pause);
         if (job->progress && job->progress(i * 10000 / std::max(1, s.progressReports), 10000, job->user) == 0) {
             if (strip)
                 job->free(strip, job->user);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "image/EngineValues.h"
@@ -16,6 +17,8 @@ struct FakeFilterCall {
     std::int32_t reserved;
     OvFilterValues values;
     std::int32_t result;
+    int depth = 0;             // filter calls running when this one started, itself included
+    std::thread::id thread{};  // the calling thread
 };
 
 struct FakeConversionCall {
@@ -35,6 +38,8 @@ struct FakeEngineState {
     std::int32_t filterResult = OV_RESULT_DONE;  // returned by ovBrevinorRGB2
     std::int32_t conversionResult = 1;           // returned by PSImageICC2QImage
     int progressReports = 2;                     // progress calls per filter run
+    int callDurationMs = 0;                      // a filter run lasts this long, spread over its reports
+    int runningCalls = 0;                        // filter calls running now
     std::vector<FakeFilterCall> filterCalls;
     std::vector<FakeConversionCall> conversionCalls;
 

@@ -1,15 +1,6 @@
-/* The public header compiled as plain C (C11), as a C program would include it. */
+/* The public header compiled as plain C (C11), as a C program would include it: the header's
+ * layout assertions hold for the C compiler too. */
 #include "ovibrevinor30.h"
 
-#include <stddef.h>
-
-/* The record layouts as the C compiler sees them, in the order of RecordLayout.inc. */
-size_t ovCRecordLayout(int index)
-{
-#define LAYOUT(expression) expression,
-    const size_t layout[] = {
-#include "RecordLayout.inc"
-    };
-#undef LAYOUT
-    return index >= 0 && index < (int)(sizeof layout / sizeof layout[0]) ? layout[index] : (size_t)-1;
-}
+/* Bytes per pixel of the 16-bit RGB type, through the header's inline rule. */
+int32_t ovCBytesPerPixelRgb16(void) { return psBytesPerPixel(PS_RGB16); }

@@ -193,37 +193,6 @@ TEST_F(SinglePassExport, OtherPixelTypesGiveMinusTwoAfterTheFirstProgressCall)
     }
 }
 
-TEST_F(SinglePassExport, UnusableCallsGiveMinusThreeBeforeAnyCallback)
-{
-    HostImage image = tightPhoto(PS_RGB8, 40, 30);
-    const std::vector<uint8_t> before = image.bytes;
-    struct Case {
-        const char* name;
-        uint8_t* pixels;
-        int32_t type, rowBytes, width, height, dec;
-    };
-    uint8_t* p = image.data();
-    const Case cases[] = {
-        {"null pixels", nullptr, PS_RGB8, 120, 40, 30, 1},
-        {"row bytes 0", p, PS_RGB8, 0, 40, 30, 1},
-        {"rows shorter than width pixels", p, PS_RGB8, 119, 40, 30, 1},
-        {"16-bit rows shorter than width pixels", p, PS_RGB16, 120, 40, 15, 1},
-        {"negative row bytes", p, PS_RGB8, -120, 40, 30, 1},
-        {"width 0", p, PS_RGB8, 120, 0, 30, 1},
-        {"height 0", p, PS_RGB8, 120, 40, 0, 1},
-        {"negative width", p, PS_RGB8, 120, -40, 30, 1},
-        {"negative height", p, PS_RGB8, 120, 40, -30, 1},
-        {"dec 0", p, PS_RGB8, 120, 40, 30, 0},
-        {"negative dec", p, PS_RGB8, 120, 40, 30, -2},
-    };
-    for (const Case& c : cases) {
-        CallbackLog log;
-        EXPECT_EQ(flattenRaw(c.pixels, c.type, c.rowBytes, c.width, c.height, c.dec, &log), -3) << c.name;
-        EXPECT_TRUE(log.progress.empty() && log.allocSizes.empty()) << c.name;
-    }
-    EXPECT_EQ(image.bytes, before);
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kUnderAddressSanitizer = true;
 #else

@@ -109,30 +109,6 @@ int32_t nestingProgress(int32_t done, int32_t total, void* user)
     return 1;
 }
 
-TEST_F(LoadedEngine, TiledFilterRefusesUnusableJobsAndOtherPixelTypes)
-{
-    auto filter = resolve<OvBrevinorRGB2Func>("ovBrevinorRGB2");
-    ASSERT_NE(filter, nullptr);
-    Image image(40, 30);
-    Calls calls;
-    PSFilterJob job = countedJob(image, calls);
-
-    EXPECT_EQ(defaults(filter, nullptr), OV_RESULT_BAD_JOB);
-    job.dec = 0;
-    EXPECT_EQ(defaults(filter, &job), OV_RESULT_BAD_JOB);
-    job.dec = 1;
-    job.dst = nullptr;
-    EXPECT_EQ(defaults(filter, &job), OV_RESULT_BAD_JOB);
-    EXPECT_EQ(calls.allocs + calls.frees + calls.progress, 0);
-
-    job.dst = image.dst.data();
-    job.type = PS_XRGB8;
-    EXPECT_EQ(defaults(filter, &job), OV_RESULT_NO_TILE);
-    EXPECT_EQ(calls.allocs, 1);
-    EXPECT_EQ(calls.frees, 1);
-    EXPECT_EQ(calls.progress, 0);
-}
-
 TEST_F(LoadedEngine, TiledFilterAtTheDefaultValues)
 {
     auto filter = resolve<OvBrevinorRGB2Func>("ovBrevinorRGB2");

@@ -308,6 +308,7 @@ TEST(SinglePassFilter, PixelTypesThatCannotBeLoadedGiveMinusTwo)
 TEST(SinglePassFilter, UnusableCallsGiveMinusThreeBeforeAnyCallback)
 {
     HostImage image = positionImage(PS_XRGB8, 8, 6);
+    const std::vector<uint8_t> before = image.bytes;
     struct Spoil {
         const char* name;
         void (*apply)(SinglePassCall&);
@@ -319,15 +320,20 @@ TEST(SinglePassFilter, UnusableCallsGiveMinusThreeBeforeAnyCallback)
         {"negative rows", [](SinglePassCall& c) { c.rowBytes = -32; }},
         {"width 0", [](SinglePassCall& c) { c.width = 0; }},
         {"negative height", [](SinglePassCall& c) { c.height = -6; }},
+        {"16-bit rows shorter than width pixels", [](SinglePassCall& c) { c.type = PS_RGB16; }},
+        {"height 0", [](SinglePassCall& c) { c.height = 0; }},
+        {"negative width", [](SinglePassCall& c) { c.width = -8; }},
         {"dec 0", [](SinglePassCall& c) { c.dec = 0; }},
+        {"negative dec", [](SinglePassCall& c) { c.dec = -2; }},
     };
     for (const Spoil& spoil : spoils) {
         CallbackLog log;
         SinglePassCall call = callOn(image, log);
         spoil.apply(call);
         EXPECT_EQ(filterSinglePass(call, kValues, constantPipeline(0.0f)), -3) << spoil.name;
-        EXPECT_TRUE(log.progress.empty()) << spoil.name;
+        EXPECT_TRUE(log.progress.empty() && log.allocSizes.empty()) << spoil.name;
     }
+    EXPECT_EQ(image.bytes, before);
 }
 
 TEST(SinglePassFilter, AccumulatorsComeFromTheEnginesAllocatorWithoutBothCallbacks)

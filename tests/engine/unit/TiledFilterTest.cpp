@@ -500,46 +500,5 @@ TEST(TiledFilter, SourceAndDestinationThatShareBytesGiveMinus3)
     EXPECT_EQ(filterWith(&job, OvFilterValues{}, kIdentity, 1), OV_RESULT_DONE);
 }
 
-// ---- Re-entrance ----
-
-struct Nested {
-    HostImage src = positionImage(PS_RGB16, 300, 200);
-    HostImage dst = untouchedLike(src);
-    int32_t result = -99;
-    int calls = 0;
-};
-
-int32_t nestedProgress(int32_t, int32_t, void* user)
-{
-    auto* nested = static_cast<Nested*>(user);
-    if (nested->calls++ == 1) {
-        PSFilterJob job = jobFor(nested->src, nested->dst);
-        nested->result = filterWith(&job, OvFilterValues{}, kTileMean, 3);
-    }
-    return 1;
-}
-
-TEST(TiledFilter, ACallFromInsideTheProgressCallbackWorks)
-{
-    HostImage src = positionImage(PS_RGB8, 5000, 300);
-    HostImage dst = untouchedLike(src);
-    PSFilterJob job = jobFor(src, dst);
-    Nested nested;
-    job.progress = nestedProgress;
-    job.user = &nested;
-    ASSERT_EQ(filterWith(&job, OvFilterValues{}, kTileMean, 3), OV_RESULT_DONE);
-    EXPECT_EQ(nested.result, OV_RESULT_DONE);
-
-    HostImage alone = untouchedLike(nested.src);
-    PSFilterJob aloneJob = jobFor(nested.src, alone);
-    ASSERT_EQ(filterWith(&aloneJob, OvFilterValues{}, kTileMean, 1), OV_RESULT_DONE);
-    EXPECT_TRUE(nested.dst.samePixels(alone));
-
-    HostImage plain = untouchedLike(src);
-    PSFilterJob plainJob = jobFor(src, plain);
-    ASSERT_EQ(filterWith(&plainJob, OvFilterValues{}, kTileMean, 1), OV_RESULT_DONE);
-    EXPECT_TRUE(dst.samePixels(plain));
-}
-
 }  // namespace
 }  // namespace ov

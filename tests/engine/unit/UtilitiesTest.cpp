@@ -14,7 +14,7 @@ namespace {
 
 TEST(ReplicateBorder8u, AllFourBandsOfOneOnAFourByThreeBuffer)
 {
-    // Step 6: the two bytes after each row must stay as they were.
+    // The two bytes after each row must stay as they were.
     std::vector<uint8_t> buffer = {1, 2, 3, 4, 77, 77, 5, 6, 7, 8, 77, 77, 9, 10, 11, 12, 77, 77};
     replicateBorder8u(buffer.data(), 6, 4, 3, 1, 1, 1, 1);
     // a = pixel (1, 1) = 6, b = pixel (2, 1) = 7 before the call.

@@ -1,0 +1,210 @@
+// What the preview shows and when it is refreshed: the zoom steps and controls, the resize
+// debounce, the switch between the original and the processed view, the image tool, the window's
+// keys, the tool-tip switch and the rule that the window closes only through OK or Cancel.
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/EditorSettings.h"
+#include "core/Trace.h"
+#include "image/MyImageData.h"
+#include "window/MyMainWindow.h"
+#include "window/OvHeaderButton.h"
+#include "window/OvImage.h"
+
+namespace {
+
+constexpr double kZoomStep = 1.41421356;
+constexpr double kMaxZoom = 4.0;
+constexpr int kResizeSettleMs = 1000;
+
+}  // namespace
+
+void MyMainWindow::zoomIn()
+{
+    const double zoom = previewImage_->zoom;
+    if (zoom >= kMaxZoom)
+        return;
+    double next = zoom * kZoomStep;
+    if (zoom < 1.0 && next > 1.0)
+        next = 1.0;  // a step across 100 % stops there
+    previewImage_->setZoom(next);
+    handleResizeTimerEvent();
+}
+
+void MyMainWindow::zoomOut()
+{
+    const double zoom = previewImage_->zoom;
+    if (zoom <= previewImage_->fitZoom())
+        return;
+    double next = zoom / kZoomStep;
+    if (zoom > 1.0 && next < 1.0)
+        next = 1.0;
+    previewImage_->setZoom(next);  // raised to the fit factor when below it
+    handleResizeTimerEvent();
+}
+
+void MyMainWindow::zoom100()
+{
+    const double zoom = previewImage_->zoom;
+    if (zoom < 0.999 || zoom > 1.001) {
+        previewImage_->setZoom(1.0);
+        handleResizeTimerEvent();
+    }
+}
+
+void MyMainWindow::zoomFit()
+{
+    const double zoom = previewImage_->zoom;
+    const double fit = previewImage_->fitZoom();
+    if (zoom - 0.001 > fit || fit > zoom + 0.001) {
+        previewImage_->setZoom(0);  // the view takes the fit factor
+        handleResizeTimerEvent();
+    }
+}
+
+void MyMainWindow::handleResizeTimerEvent()
+{
+    const double fit = previewImage_->fitZoom();
+    const double zoom = previewImage_->zoom;
+    for (QPushButton* button : {zoomOutButton_, zoomInButton_, zoomFitButton_, zoom100Button_})
+        button->setEnabled(true);
+    if (zoom <= fit + 0.00001) {
+        zoomOutButton_->setEnabled(false);
+        zoomFitButton_->setEnabled(false);
+    }
+    if (zoom >= 3.9999)
+        zoomInButton_->setEnabled(false);
+    if (zoom >= 0.999 && zoom <= 1.001)
+        zoom100Button_->setEnabled(false);
+    zoomLabel_->setText(QString("%1%").arg(zoom * 100, 5, 'f', 1));
+    doViewChanged();
+}
+
+void MyMainWindow::resizeEvent(QResizeEvent* event)
+{
+    // One refresh a second after the last resize of a series.
+    if (resizeTimer_->isActive())
+        resizeTimer_->stop();
+    resizeTimer_->start(kResizeSettleMs);
+    QDialog::resizeEvent(event);
+}
+
+void MyMainWindow::doViewChanged()
+{
+    traceAddr("OQ-MainWindow::doViewChanged()", kBegin);
+    // OK's computation serves timers: a refresh then would start a second engine call inside it.
+    if (viewReady_ && imageData && !finalRunning_) {
+        if (viewMode_ == 1) {
+            imageData->doParamChanged(&currentParams);
+        } else if (viewMode_ == 0) {
+            emit requestUpdate(previewImage_->visibleImageRect());
+        }
+    }
+    traceValue("OQ-MainWindow::doViewChanged() - end", viewReady_);
+}
+
+void MyMainWindow::previewButtonClicked(int id)
+{
+    if (finalRunning_)
+        return;
+    // Space shows the original: releasing the mouse does not bring the preview back.
+    if (spaceHeld && mouseShowsOriginal_)
+        return;
+    const QRect visible = previewImage_->visibleImageRect();
+    previewActive_ = true;
+    viewMode_ = id;
+    if (id == 1) {
+        emit modeChange(visible, 1);
+        updateUndoRedoState();
+    } else if (id == 0) {
+        emit modeChange(visible, 0);
+        previewActive_ = false;
+        updateUndoRedoState();
+    }
+}
+
+void MyMainWindow::doDisplayOriginal(bool mousePressed)
+{
+    if (mousePressed)
+        originalButton->click();
+    else
+        previewButton->click();
+    mouseShowsOriginal_ = mousePressed;
+}
+
+void MyMainWindow::selectToolButtonClicked()
+{
+    previewImage_->unsetCursor();
+    toolMode_ = OvImage::RegionTool;
+    previewImage_->toolMode = OvImage::RegionTool;
+    previewImage_->setCursor(Qt::CrossCursor);
+}
+
+void MyMainWindow::handToolButtonClicked()
+{
+    previewImage_->unsetCursor();
+    toolMode_ = OvImage::HandTool;
+    previewImage_->toolMode = OvImage::HandTool;
+    previewImage_->setCursor(Qt::OpenHandCursor);
+}
+
+void MyMainWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_1:
+        originalButton->click();
+        break;
+    case Qt::Key_2:
+        previewButton->click();
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomIn();
+        break;
+    case Qt::Key_Minus:
+        zoomOut();
+        break;
+    case Qt::Key_A:
+        adjustHeader_->click();
+        break;
+    case Qt::Key_E:
+        edgesHeader_->click();
+        break;
+    case Qt::Key_S:
+        brevinorHeader_->click();
+        break;
+    default:
+        // Not the dialog's handling: Return must not press a default button (a slider's value
+        // box passes it on after taking the value), Escape must not reject the dialog.
+        QWidget::keyPressEvent(event);
+        break;
+    }
+}
+
+void MyMainWindow::keyReleaseEvent(QKeyEvent* event) { QWidget::keyReleaseEvent(event); }
+
+bool MyMainWindow::event(QEvent* event) { return QDialog::event(event); }
+
+void MyMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (closeAllowed_) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool MyMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Read at every tool tip, so that a change in the preferences takes effect at once.
+    if (event->type() == QEvent::ToolTip && !toolTipsEnabled())
+        return true;
+    return QDialog::eventFilter(watched, event);
+}

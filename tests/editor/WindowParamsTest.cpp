@@ -1,0 +1,350 @@
+// The parameter map and the parameter slots of the main window: every finished change by the user
+// makes one engine call and one history entry; setting the parameters from a record (presets,
+// undo, snapshots) runs no slot; random parameters stay on their sliders' ranges and grids.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <set>
+#include <thread>
+
+#include "presets/PresetItem.h"
+#include "support/WindowBehaviourFixture.h"
+#include "window/OvSlider.h"
+#include "window/ParamSliders.h"
+
+namespace {
+
+using WindowParams = WindowBehaviourFixture;
+
+// A finished change of one control as the user makes it, and what it stores.
+struct ControlCase {
+    QString name;
+    std::function<void(MyMainWindow&)> act;
+    QString key;
+    double stored;
+};
+
+void typeIntoSlider(MyMainWindow& window, const char* name, const QString& text)
+{
+    auto* slider = window.findChild<OvSlider*>(name);
+    ASSERT_NE(slider, nullptr);
+    slider->valueEdit->clear();
+    QTest::keyClicks(slider->valueEdit, text);
+    QTest::keyClick(slider->valueEdit, Qt::Key_Return);
+}
+
+void pickEntry(MyMainWindow& window, const char* combo, int index)
+{
+    auto* box = window.findChild<QComboBox*>(combo);
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(index);
+    emit box->activated(index);  // as when the user picks it
+}
+
+void clickButton(MyMainWindow& window, const char* name) { window.findChild<QAbstractButton*>(name)->click(); }
+
+std::vector<ControlCase> controlCases()
+{
+    std::vector<ControlCase> cases;
+    for (const ParamSliderSpec& spec : kParamSliders) {
+        // A quarter of the way up the range, on the slider's 0.01 grid.
+        const double value = std::round((spec.minimum + 0.25 * (spec.maximum - spec.minimum)) * 100) / 100;
+        const QString text = QString::number(value, 'f', 2);
+        cases.push_back({QString("slider ") + spec.name,
+                         [name = spec.name, text](MyMainWindow& w) { typeIntoSlider(w, name, text); }, spec.name,
+                         value});
+    }
+    // The defaults have Combined, sRGB-like entry 0, edge type 0 and no inverse colour: picking
+    // them again is a re-selection that still computes and adds an entry.
+    cases.push_back({"mode Base", [](MyMainWindow& w) { clickButton(w, "modeBaseRadio"); }, "OMD", 1});
+    cases.push_back({"mode Edges", [](MyMainWindow& w) { clickButton(w, "modeEdgesRadio"); }, "OMD", 2});
+    cases.push_back({"mode Combined again", [](MyMainWindow& w) { clickButton(w, "modeCombinedRadio"); }, "OMD", 0});
+    cases.push_back({"inverse colour on", [](MyMainWindow& w) { clickButton(w, "inverseColorCheck"); }, "DINV", 1});
+    cases.push_back({"colour space 1", [](MyMainWindow& w) { pickEntry(w, "colorspaceCombo", 1); }, "SCS", 1});
+    cases.push_back({"colour space 0 again", [](MyMainWindow& w) { pickEntry(w, "colorspaceCombo", 0); }, "SCS", 0});
+    cases.push_back({"edge type 5", [](MyMainWindow& w) { pickEntry(w, "edgeTypeCombo", 5); }, "DMD", 5});
+    cases.push_back({"edge type 0 again", [](MyMainWindow& w) { pickEntry(w, "edgeTypeCombo", 0); }, "DMD", 0});
+    return cases;
+}
+
+double fieldOf(const piParam& params, const QString& code)
+{
+    for (const ov::ParamSpec& entry : ov::kParamTable)
+        if (code == entry.code)
+            return ov::paramValue(params, entry);
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+TEST_F(WindowParams, EveryFinishedChangeComputesOnceAndAddsOneHistoryEntry)
+{
+    TestImage image(160, 120);
+    for (const bool fromOriginal : {false, true}) {
+        for (const ControlCase& entry : controlCases()) {
+            SCOPED_TRACE((entry.name + (fromOriginal ? " (original shown)" : "")).toStdString());
+            auto window = readyWindow(image);
+            if (fromOriginal) {
+                window->originalButton->click();
+                ASSERT_EQ(window->viewMode(), 0);
+                calls().clear();
+            }
+            const std::size_t before = pushes(*window);
+            PushRecorder recorder(*window, calls());
+
+            entry.act(*window);
+
+            ASSERT_EQ(calls().size(), 1u);
+            EXPECT_EQ(calls()[0].depth, 1);
+            EXPECT_EQ(calls()[0].thread, std::this_thread::get_id());
+            EXPECT_EQ(pushes(*window), before + 1);
+            // The preview is computed before the entry is pushed.
+            EXPECT_EQ(recorder.callsAtPush, std::vector<std::size_t>{1});
+            EXPECT_DOUBLE_EQ(window->paramMap[entry.key], entry.stored);
+            EXPECT_DOUBLE_EQ(fieldOf(window->currentParams, entry.key), entry.stored);
+            EXPECT_EQ(window->viewMode(), 1);
+            EXPECT_TRUE(window->previewButton->isChecked());
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
+}
+
+// Spies on every signal through which a control reports a user's change.
+class ControlSpies {
+public:
+    explicit ControlSpies(MyMainWindow& window)
+    {
+        for (OvSlider* slider : window.findChildren<OvSlider*>())
+            add(slider, &OvSlider::sliderChanged);
+        add(window.findChild<QButtonGroup*>("modeButtons"), &QButtonGroup::idClicked);
+        add(window.findChild<QCheckBox*>("inverseColorCheck"), &QCheckBox::clicked);
+        add(window.findChild<QComboBox*>("colorspaceCombo"), &QComboBox::activated);
+        add(window.findChild<QComboBox*>("edgeTypeCombo"), &QComboBox::activated);
+    }
+
+    int total() const
+    {
+        int n = 0;
+        for (const auto& spy : spies_)
+            n += int(spy->count());
+        return n;
+    }
+
+private:
+    template <typename O, typename S>
+    void add(O* object, S signal)
+    {
+        EXPECT_NE(object, nullptr);
+        spies_.push_back(std::make_unique<QSignalSpy>(object, signal));
+    }
+
+    std::vector<std::unique_ptr<QSignalSpy>> spies_;
+};
+
+piParam otherParams()
+{
+    piParam p = ov::defaultParams();
+    p.OMD = 1;
+    p.SCS = 1;
+    p.BVSZ = 0.8;
+    p.DK = 1.0;
+    p.DMD = 3;
+    p.DINV = 1;
+    p.DT = 55;
+    return p;
+}
+
+TEST_F(WindowParams, SettingFromARecordRunsNoSlot)
+{
+    TestImage image(120, 90);
+    auto window = readyWindow(image);
+    ControlSpies spies(*window);
+    const std::size_t before = pushes(*window);
+
+    // setParams alone: no computation, no entry.
+    const piParam other = otherParams();
+    window->setParams(other);
+    EXPECT_EQ(std::memcmp(&window->currentParams, &other, sizeof other), 0);
+    EXPECT_TRUE(window->findChild<QAbstractButton*>("modeBaseRadio")->isChecked());
+    EXPECT_EQ(window->findChild<QComboBox*>("edgeTypeCombo")->currentIndex(), 3);
+    EXPECT_EQ(window->findChild<OvSlider*>("BVSZ")->value, 0.8);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(pushes(*window), before);
+
+    // Undo: the history computes once and sets the controls.
+    typeIntoSlider(*window, "DK", "2.00");
+    ASSERT_EQ(spies.total(), 1);
+    calls().clear();
+    window->findChild<QAbstractButton*>("undoButton")->click();
+    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_EQ(window->findChild<OvSlider*>("DK")->value, 0.0);
+
+    // A snapshot recall: one computation, one entry.
+    window->captureSnapshot();
+    calls().clear();
+    window->findChild<QAbstractButton*>("prevSnapButton")->click();
+    EXPECT_EQ(calls().size(), 1u);
+
+    EXPECT_EQ(spies.total(), 1);  // only the typed value
+}
+
+TEST_F(WindowParams, KeepsValuesOutsideTheControlsWithoutFailing)
+{
+    TestImage image(120, 90);
+    auto window = readyWindow(image);
+    window->findChild<QAbstractButton*>("modeBaseRadio")->click();
+    calls().clear();
+
+    piParam bad = ov::defaultParams();
+    bad.OMD = 3;
+    bad.DMD = 9;
+    bad.SCS = std::numeric_limits<std::int32_t>::min();
+    bad.BVSZ = 5;
+    bad.DT = std::numeric_limits<double>::quiet_NaN();
+    bad.LB = -std::numeric_limits<double>::infinity();
+    window->setParams(bad);
+
+    EXPECT_EQ(window->currentParams.OMD, 3);
+    EXPECT_TRUE(window->findChild<QAbstractButton*>("modeBaseRadio")->isChecked());  // left as it was
+    EXPECT_EQ(window->currentParams.DMD, 9);
+    EXPECT_EQ(window->findChild<QComboBox*>("edgeTypeCombo")->currentIndex(), -1);
+    EXPECT_EQ(window->findChild<QComboBox*>("colorspaceCombo")->currentIndex(), -1);
+    EXPECT_EQ(window->paramMap["BVSZ"], 5.0);
+    EXPECT_EQ(window->currentParams.BVSZ, 5.0);
+    EXPECT_TRUE(std::isnan(window->currentParams.DT));
+    EXPECT_TRUE(std::isinf(window->currentParams.LB));
+
+    // Doubles beyond the int range from a map entry saturate.
+    const std::pair<double, std::int32_t> ints[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {1e300, std::numeric_limits<std::int32_t>::max()},
+        {-1e300, std::numeric_limits<std::int32_t>::min()},
+        {-2.9, -2},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<std::int32_t>::max()},
+    };
+    for (const auto& [value, expected] : ints) {
+        window->paramMap["SCS"] = value;
+        window->doSliderChange(window->findChild<OvSlider*>("DK"));
+        EXPECT_EQ(window->currentParams.SCS, expected) << value;
+    }
+    // The engine got every one of these and the window is still there.
+    EXPECT_FALSE(calls().empty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowParams, ResetAllAddsTheEntryBeforeComputingEvenAtTheDefaults)
+{
+    TestImage image(120, 90);
+    for (const bool changedFirst : {true, false}) {
+        SCOPED_TRACE(changedFirst);
+        auto window = readyWindow(image);
+        if (changedFirst) {
+            typeIntoSlider(*window, "BVSZ", "0.50");
+            window->originalButton->click();
+            calls().clear();
+        }
+        PushRecorder recorder(*window, calls());
+        const std::size_t before = pushes(*window);
+        window->findChild<QAbstractButton*>("resetAllButton")->click();
+        EXPECT_EQ(recorder.callsAtPush, std::vector<std::size_t>{0});
+        EXPECT_EQ(calls().size(), 1u);
+        EXPECT_EQ(pushes(*window), before + 1);
+        const piParam defaults = ov::defaultParams();
+        EXPECT_EQ(std::memcmp(&window->currentParams, &defaults, sizeof defaults), 0);
+        EXPECT_EQ(window->findChild<OvSlider*>("BVSZ")->value, 0.0);
+        EXPECT_EQ(window->viewMode(), 1);
+    }
+}
+
+TEST_F(WindowParams, AppliesAPresetAndIgnoresNoPreset)
+{
+    TestImage image(120, 90);
+    auto window = readyWindow(image);
+    QSignalSpy changed(window.get(), &MyMainWindow::paramsChanged);
+    QSignalSpy history(window.get(), &MyMainWindow::requestUndoRedo);
+    const QByteArray traceBefore = traceDevice->contents();
+
+    window->applyPreset(nullptr);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(history.count(), 0);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(traceDevice->contents().mid(traceBefore.size()).contains("applyPreset"));
+
+    PresetData data;
+    data.params = otherParams();
+    PresetItem item(data);
+    window->applyPreset(&item);
+    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_EQ(history.count(), 1);
+    EXPECT_EQ(std::memcmp(&window->currentParams, &data.params, sizeof data.params), 0);
+    EXPECT_TRUE(window->findChild<QAbstractButton*>("inverseColorCheck")->isChecked());
+}
+
+TEST_F(WindowParams, FeelingLuckyKeepsTheModeAndComputesOnce)
+{
+    TestImage image(120, 90);
+    piParam params = ov::defaultParams();
+    params.OMD = 2;
+    auto window = readyWindow(image, params);
+    const std::size_t before = pushes(*window);
+    window->findChild<QAbstractButton*>("luckyButton")->click();
+    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_EQ(pushes(*window), before + 1);
+    EXPECT_EQ(window->currentParams.OMD, 2);
+    // Whatever was drawn, the map, the record and the sliders agree.
+    for (OvSlider* slider : window->findChildren<OvSlider*>())
+        EXPECT_EQ(slider->value, window->paramMap[slider->name()]) << slider->name().toStdString();
+}
+
+bool onHundredthGrid(double v) { return std::fabs(v * 100 - std::round(v * 100)) < 1e-6; }
+
+TEST(RandomParams, StayOnTheirSlidersForEverySeedOfAMillisecond)
+{
+    std::set<std::vector<double>> distinct;
+    for (unsigned seed = 0; seed < 1000; ++seed) {
+        SCOPED_TRACE(seed);
+        piParam params = ov::defaultParams();
+        params.OMD = 1;
+        MyMainWindow::genRandParams(params, seed);
+        EXPECT_EQ(params.OMD, 1);
+        EXPECT_TRUE(params.SCS == 0 || params.SCS == 1);
+        EXPECT_TRUE(params.DINV == 0 || params.DINV == 1);
+        EXPECT_GE(params.DMD, 0);
+        EXPECT_LE(params.DMD, 7);
+        std::vector<double> values{double(params.SCS), double(params.DMD), double(params.DINV)};
+        for (const ParamSliderSpec& spec : kParamSliders) {
+            const double v = fieldOf(params, spec.name);
+            EXPECT_GE(v, spec.minimum) << spec.name;
+            EXPECT_LE(v, spec.maximum) << spec.name;
+            EXPECT_TRUE(onHundredthGrid(v)) << spec.name << " " << v;
+            values.push_back(v);
+        }
+        piParam again = ov::defaultParams();
+        again.OMD = 1;
+        MyMainWindow::genRandParams(again, seed);
+        EXPECT_EQ(std::memcmp(&params, &again, sizeof params), 0);
+        distinct.insert(values);
+    }
+    EXPECT_GT(distinct.size(), 900u);
+}
+
+TEST(RandomParams, DrawsTheFirstValuesOfTheClassicGenerator)
+{
+    // Seed 1: the generator's first draws are 41, 18467, 6334, 26500, 19169, ...
+    piParam params = ov::defaultParams();
+    MyMainWindow::genRandParams(params, 1);
+    EXPECT_EQ(params.SCS, 0);             // 41 / 32767 < 0.495
+    EXPECT_DOUBLE_EQ(params.BVSZ, 0.56);  // 18467 / 32767 = 0.5636
+    EXPECT_DOUBLE_EQ(params.FTBT, 1.93);  // 10 x 6334 / 32767 = 1.933
+    EXPECT_DOUBLE_EQ(params.DTK, 1.62);   // 2 x 26500 / 32767 = 1.617
+}
+
+}  // namespace

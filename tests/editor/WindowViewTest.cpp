@@ -1,0 +1,289 @@
+// View control of the main window: the zoom steps and controls, the resize debounce, the window's
+// keys, Return and Escape, the tool-tip switch and the rule that only OK and Cancel close it.
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <cmath>
+#include <functional>
+
+#include "core/EditorSettings.h"
+#include "support/WindowBehaviourFixture.h"
+#include "window/OvHeaderButton.h"
+#include "window/OvImage.h"
+#include "window/OvSlider.h"
+
+namespace {
+
+using WindowView = WindowBehaviourFixture;
+
+struct ZoomControls {
+    bool out, in, fit, full;
+    bool operator==(const ZoomControls&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const ZoomControls& c)
+{
+    return os << "out " << c.out << " in " << c.in << " fit " << c.fit << " 100% " << c.full;
+}
+
+ZoomControls controlsOf(const MyMainWindow& window)
+{
+    const auto enabled = [&](const char* name) { return window.findChild<QWidget*>(name)->isEnabled(); };
+    return {enabled("zoomOutButton"), enabled("zoomInButton"), enabled("zoomFitButton"), enabled("zoom100Button")};
+}
+
+QString zoomLabel(const MyMainWindow& window) { return window.findChild<QLabel*>("zoomLabel")->text(); }
+
+// One step of the zoom table: the zoom to start from (or keep the one reached), the action, what
+// follows.
+struct ZoomStep {
+    double start;  // 0: the zoom the previous step reached
+    void (MyMainWindow::*action)();
+    double zoom;
+    QString label;
+    ZoomControls controls;
+};
+
+TEST_F(WindowView, ZoomsInStepsThatStopAtFullSizeAndAtFourTimes)
+{
+    TestImage image(3000, 2400);  // fits the view well below 0.7
+    auto window = makeStandIn(image);
+    showLaidOut(*window);
+    OvImage* view = window->previewImage();
+    ASSERT_LT(view->fitZoom(), 0.7);
+
+    const ZoomStep steps[] = {
+        {0.8, &MyMainWindow::zoomIn, 1.0, "100.0%", {true, true, true, false}},
+        {0, &MyMainWindow::zoomIn, 1.41421356, "141.4%", {true, true, true, true}},
+        {0, &MyMainWindow::zoomIn, 1.41421356 * 1.41421356, "200.0%", {true, true, true, true}},
+        {0, &MyMainWindow::zoomIn, 2.82842712, "282.8%", {true, true, true, true}},
+        // 2.82842712 x 1.41421356 = 3.99999997: zoom-in is disabled there.
+        {0, &MyMainWindow::zoomIn, 3.99999997, "400.0%", {true, false, true, true}},
+        {4.0, &MyMainWindow::zoomIn, 4.0, "400.0%", {true, false, true, true}},
+        {1.2, &MyMainWindow::zoomOut, 1.0, "100.0%", {true, true, true, false}},
+        {0, &MyMainWindow::zoomOut, 0.70710678, " 70.7%", {true, true, true, true}},
+        {0, &MyMainWindow::zoom100, 1.0, "100.0%", {true, true, true, false}},
+        {0, &MyMainWindow::zoom100, 1.0, "100.0%", {true, true, true, false}},
+        {0,
+         &MyMainWindow::zoomFit,
+         view->fitZoom(),
+         QString("%1%").arg(view->fitZoom() * 100, 5, 'f', 1),
+         {false, true, false, true}},
+        {0,
+         &MyMainWindow::zoomOut,
+         view->fitZoom(),
+         QString("%1%").arg(view->fitZoom() * 100, 5, 'f', 1),
+         {false, true, false, true}},
+    };
+    int row = 0;
+    for (const ZoomStep& step : steps) {
+        SCOPED_TRACE(row++);
+        if (step.start > 0)
+            view->setZoom(step.start);
+        (window.get()->*step.action)();
+        EXPECT_NEAR(view->zoom, step.zoom, 1e-7);
+        EXPECT_EQ(zoomLabel(*window), step.label);
+        EXPECT_EQ(controlsOf(*window), step.controls);
+    }
+    // Nothing was computed: the run has not started.
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(WindowView, ZoomingOutOfFullSizeStopsAtTheFitFactor)
+{
+    QSize viewSize;
+    {
+        TestImage probe(40, 30);
+        auto window = makeStandIn(probe);
+        showLaidOut(*window);
+        viewSize = window->previewImage()->size();
+    }
+    // Fits at 0.85.
+    TestImage image(int(viewSize.width() / 0.85), int(viewSize.height() / 0.85));
+    auto window = makeStandIn(image);
+    showLaidOut(*window);
+    OvImage* view = window->previewImage();
+    const double fit = view->fitZoom();
+    ASSERT_GT(fit, 0.71);
+    ASSERT_LT(fit, 1.0);
+    view->setZoom(1.0);
+    window->zoomOut();
+    EXPECT_DOUBLE_EQ(view->zoom, fit);
+    EXPECT_EQ(controlsOf(*window), (ZoomControls{false, true, false, true}));
+}
+
+TEST_F(WindowView, ComputesOnceASecondAfterTheLastOfSeveralResizes)
+{
+    TestImage image(800, 600);
+    auto window = readyWindow(image);
+    QElapsedTimer clock;
+    window->resize(1200, 820);
+    QTest::qWait(100);
+    window->resize(1240, 840);
+    QTest::qWait(100);
+    window->resize(1260, 850);
+    clock.start();
+    QTest::qWait(700);
+    EXPECT_TRUE(calls().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls().empty(); }, 3000));
+    const qint64 after = clock.elapsed();
+    EXPECT_GE(after, 950);
+    EXPECT_LE(after, 2500);
+    QTest::qWait(300);
+    EXPECT_EQ(calls().size(), 1u);
+}
+
+// A key pressed in the window and what it did.
+struct KeyCase {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<bool(const MyMainWindow&, double zoomBefore)> effect;
+    const char* what;
+};
+
+bool headerChecked(const MyMainWindow& w, const char* name) { return w.findChild<OvHeaderButton*>(name)->isChecked(); }
+
+TEST_F(WindowView, AnswersItsKeys)
+{
+    TestImage image(1600, 1200);
+    const auto zoomedIn = [](const MyMainWindow& w, double before) { return w.previewImage()->zoom > before; };
+    const auto zoomedOut = [](const MyMainWindow& w, double before) { return w.previewImage()->zoom < before; };
+    const KeyCase cases[] = {
+        {Qt::Key_1, Qt::NoModifier, [](const MyMainWindow& w, double) { return w.viewMode() == 0; }, "1 original"},
+        {Qt::Key_Space, Qt::NoModifier, [](const MyMainWindow& w, double) { return w.viewMode() == 0; },
+         "Space original"},
+        {Qt::Key_2, Qt::NoModifier, [](const MyMainWindow& w, double) { return w.viewMode() == 1; }, "2 preview"},
+        {Qt::Key_Plus, Qt::NoModifier, zoomedIn, "+ zooms in"},
+        {Qt::Key_Equal, Qt::NoModifier, zoomedIn, "= zooms in"},
+        {Qt::Key_Minus, Qt::NoModifier, zoomedOut, "- zooms out"},
+        {Qt::Key_A, Qt::NoModifier, [](const MyMainWindow& w, double) { return headerChecked(w, "adjustHeader"); },
+         "A opens Adjust"},
+        {Qt::Key_A, Qt::ShiftModifier, [](const MyMainWindow& w, double) { return !headerChecked(w, "adjustHeader"); },
+         "Shift+A closes it"},
+        {Qt::Key_E, Qt::ShiftModifier, [](const MyMainWindow& w, double) { return headerChecked(w, "edgesHeader"); },
+         "Shift+E opens Edges"},
+        {Qt::Key_S, Qt::NoModifier,
+         [](const MyMainWindow& w, double) { return !headerChecked(w, "brevinorHeader") && w.snapshotCount() == 0; },
+         "S closes Brevinor, no snapshot"},
+    };
+    auto window = readyWindow(image);
+    window->previewImage()->setZoom(0.5);
+    ASSERT_TRUE(headerChecked(*window, "brevinorHeader"));
+    ASSERT_FALSE(headerChecked(*window, "adjustHeader"));
+    for (const KeyCase& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const double zoomBefore = window->previewImage()->zoom;
+        QTest::keyClick(window.get(), entry.key, entry.modifiers);
+        EXPECT_TRUE(entry.effect(*window, zoomBefore));
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(WindowView, ReturnInASliderBoxTakesTheValueAndKeepsTheWindowOpen)
+{
+    TestImage image(160, 120);
+    auto window = readyWindow(image);
+    auto* slider = window->findChild<OvSlider*>("BVSZ");
+    QSignalSpy changed(slider, &OvSlider::sliderChanged);
+    std::vector<std::unique_ptr<QSignalSpy>> buttons;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        buttons.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+
+    slider->valueEdit->setFocus();
+    slider->valueEdit->clear();
+    QTest::keyClicks(slider->valueEdit, "0.4");
+    QTest::keyClick(slider->valueEdit, Qt::Key_Return);
+    QTest::keyClick(slider->valueEdit, Qt::Key_Enter);
+
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(window->currentParams.BVSZ, 0.4);
+    for (const auto& spy : buttons)
+        EXPECT_EQ(spy->count(), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->errorCode, -1);
+}
+
+TEST_F(WindowView, EscapeCancelsThroughItsShortcutFromAnyWidget)
+{
+    TestImage image(160, 120);
+    for (const char* focus : {"BVSZ", "edgeTypeCombo", "okButton"}) {
+        SCOPED_TRACE(focus);
+        auto window = readyWindow(image);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget* target = window->findChild<QWidget*>(focus);
+        if (auto* slider = qobject_cast<OvSlider*>(target))
+            target = slider->valueEdit;
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        // A button's shortcut clicks it a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+        EXPECT_EQ(window->errorCode, 1);
+        EXPECT_TRUE(calls().empty());
+    }
+}
+
+TEST_F(WindowView, ClosesOnlyThroughOkOrCancel)
+{
+    TestImage image(160, 120);
+    auto window = readyWindow(image);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    static_cast<QDialog*>(window.get())->reject();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->closeAllowed());
+    window->okClicked();
+    EXPECT_TRUE(window->closeAllowed());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->errorCode, 0);
+}
+
+TEST_F(WindowView, SwitchesToolTipsAtTheNextToolTipEvent)
+{
+    TestImage image(160, 120);
+    auto window = readyWindow(image);
+    auto* ok = window->findChild<QPushButton*>("okButton");
+    const auto askToolTip = [&] {
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), ok->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(ok, &help);
+        return QToolTip::isVisible() && QToolTip::text() == ok->toolTip();
+    };
+    auto settings = settingsHome.settings();
+    settings->setValue(kEnableTooltipKey, 0);
+    settings->sync();
+    EXPECT_FALSE(askToolTip());
+    settings->setValue(kEnableTooltipKey, 1);
+    settings->sync();
+    EXPECT_TRUE(askToolTip());
+    QToolTip::hideText();
+}
+
+TEST_F(WindowView, ImageToolsSetTheViewsToolAndCursor)
+{
+    TestImage image(160, 120);
+    auto window = readyWindow(image);
+    window->selectToolButtonClicked();
+    EXPECT_EQ(window->toolMode(), 3);
+    EXPECT_EQ(window->previewImage()->toolMode, 3);
+    EXPECT_EQ(window->previewImage()->cursor().shape(), Qt::CrossCursor);
+    // The original shows with the hand; the preview gets the chosen tool back.
+    window->originalButton->click();
+    EXPECT_EQ(window->previewImage()->toolMode, 4);
+    window->previewButton->click();
+    EXPECT_EQ(window->previewImage()->toolMode, 3);
+    window->handToolButtonClicked();
+    EXPECT_EQ(window->toolMode(), 4);
+    EXPECT_EQ(window->previewImage()->cursor().shape(), Qt::OpenHandCursor);
+}
+
+}  // namespace
