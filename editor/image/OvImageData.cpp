@@ -8,6 +8,7 @@
 #include "core/Trace.h"
 #include "engine/OvImProc.h"
 #include "ovibrevinor30.h"
+#include "presets/ThumbnailSource.h"
 #include "window/OvWindowApi.h"
 
 namespace {
@@ -124,9 +125,9 @@ std::unique_ptr<QImage> OvImageData::makeScaledSrc(int factor) const
 {
     if (!srcImage_)
         return nullptr;
-    const int f = std::max(1, factor);
-    return std::make_unique<QImage>(
-        srcImage_->scaled(width_ / f, height_ / f, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Never 0 wide or high, however thin the image.
+    return std::make_unique<QImage>(srcImage_->scaled(ov::thumbnailSourceSize(srcImage_->size(), factor),
+                                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void OvImageData::setRoi(const QRect& rect) { roi_ = rect.normalized() & imageRect(); }

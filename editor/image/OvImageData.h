@@ -70,7 +70,7 @@ public:
                             int dec);
 
     // The source reduced to fit (width div factor) x (height div factor), aspect ratio kept,
-    // smoothly filtered. Null without a source.
+    // smoothly filtered, and never below 1 x 1. Null without a source.
     virtual std::unique_ptr<QImage> makeScaledSrc(int factor) const;
 
     // A hook that may change a freshly composed rectangle of the view image; none here.

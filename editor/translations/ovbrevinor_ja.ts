@@ -432,6 +432,16 @@ weak details while a value greater than 1.0 boost weak details.</source>
         <translation>モノクロライン - 細かい</translation>
     </message>
     <message>
+        <source>Snap-</source>
+        <translation>記録-</translation>
+    </message>
+    <message>
+        <source>The plug-in is downloading updates, exiting the plug-in now will abort the download.
+Do you want to stop the download and exit the plug-in now?</source>
+        <translation>プラグインはアップデートをダウンロード中です。今プラグインを終了するとダウンロードは中止されます。
+ダウンロードを中止してプラグインを終了しますか?</translation>
+    </message>
+    <message>
         <source>Cannot find User&apos;s Guide</source>
         <translation>ユーザーズガイドが見つかりません</translation>
     </message>
@@ -442,16 +452,6 @@ weak details while a value greater than 1.0 boost weak details.</source>
     <message>
         <source>&lt;h3&gt;Orvel Brevinor V3.0.2&lt;/h3&gt;&lt;p&gt;Orvel Brevinor reduces a photograph to flat, uniform regions: it removes features smaller than the size you choose, can bring back chosen details, and can draw colour or mono edges over the result.&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; Orvel Works. All rights reserved.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Orvel Brevinor V3.0.2&lt;/h3&gt;&lt;p&gt;Orvel Brevinor は写真を平坦で均一な領域に単純化します。指定したサイズより小さい特徴を取り除き、選んだディテールを戻し、結果にカラーまたはモノクロのエッジを描くことができます。&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; Orvel Works. All rights reserved.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>Snap-</source>
-        <translation>記録-</translation>
-    </message>
-    <message>
-        <source>The plug-in is downloading updates, exiting the plug-in now will abort the download.
-Do you want to stop the download and exit the plug-in now?</source>
-        <translation>プラグインはアップデートをダウンロード中です。今プラグインを終了するとダウンロードは中止されます。
-ダウンロードを中止してプラグインを終了しますか?</translation>
     </message>
 </context>
 <context>
@@ -494,6 +494,144 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     <message>
         <source>Enable Auto-Update</source>
         <translation>自動アップデートを有効にする</translation>
+    </message>
+</context>
+<context>
+    <name>OvPresets</name>
+    <message>
+        <source>Preset Thumbnail View</source>
+        <translation>プリセットのサムネイル表示</translation>
+    </message>
+    <message>
+        <source>The preset thumbnail view displays a thumbnail view of the effect of a preset when the preset is applied.</source>
+        <translation>プリセットのサムネイル表示には、プリセットを適用したときの効果がサムネイルで表示されます。</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>読み込み</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>書き出し</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隠す</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Displays all installed presets. Click on a preset to apply it.</source>
+        <translation>インストールされているすべてのプリセットを表示します。プリセットをクリックすると適用されます。</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Delete Preset Failed&lt;/h3&gt;&lt;p&gt;You cannot delete a predefined preset.</source>
+        <translation>&lt;h3&gt;プリセットを削除できませんでした&lt;/h3&gt;&lt;p&gt;定義済みのプリセットは削除できません。</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The preset file holds %1 presets, which would all be deleted. Do you want to delete them?</source>
+        <translation>&lt;p&gt;このプリセットファイルには %1 個のプリセットが含まれており、すべて削除されます。削除しますか?</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Delete Preset Failed&lt;/h3&gt;&lt;p&gt;Failed to delete the file.</source>
+        <translation>&lt;h3&gt;プリセットを削除できませんでした&lt;/h3&gt;&lt;p&gt;ファイルを削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The preset file already exists.</source>
+        <translation>&lt;p&gt;このプリセットファイルは既に存在します。</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>ファイルを保存</translation>
+    </message>
+    <message>
+        <source>Orvel Preset files (*.ovp)</source>
+        <translation>Orvel プリセットファイル (*.ovp)</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The preset name is empty. Please enter a preset name.</source>
+        <translation>&lt;p&gt;プリセット名が空です。プリセット名を入力してください。</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The preset name you entered is a predefined preset. Please use another name.</source>
+        <translation>&lt;p&gt;入力したプリセット名は定義済みのプリセットです。別の名前を使用してください。</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The preset name already exists. Do you want to overwrite it?</source>
+        <translation>&lt;p&gt;このプリセット名は既に存在します。上書きしますか?</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Save Preset Failed&lt;/h3&gt;&lt;p&gt;Failed to save the preset.</source>
+        <translation>&lt;h3&gt;プリセットを保存できませんでした&lt;/h3&gt;&lt;p&gt;プリセットの保存に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Generating preset thumbnails ...</source>
+        <translation>プリセットのサムネイルを作成しています...</translation>
+    </message>
+</context>
+<context>
+    <name>OvSavePresetDialog</name>
+    <message>
+        <source>Nature and Landscape</source>
+        <translation>自然・風景</translation>
+    </message>
+    <message>
+        <source>People and Animals</source>
+        <translation>人物・動物</translation>
+    </message>
+    <message>
+        <source>Architecture and Buildings</source>
+        <translation>建築・建物</translation>
+    </message>
+    <message>
+        <source>Flowers and Plants</source>
+        <translation>花・植物</translation>
+    </message>
+    <message>
+        <source>Objects and Still Life</source>
+        <translation>物・静物</translation>
+    </message>
+    <message>
+        <source>Black and White</source>
+        <translation>白黒</translation>
+    </message>
+    <message>
+        <source>Also Good For</source>
+        <translation>その他の適した用途</translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation>プリセットを保存</translation>
+    </message>
+    <message>
+        <source>Preset Name:</source>
+        <translation>プリセット名:</translation>
+    </message>
+    <message>
+        <source>Created By:</source>
+        <translation>作成者:</translation>
+    </message>
+    <message>
+        <source>Good For:</source>
+        <translation>適した用途:</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>説明:</translation>
     </message>
 </context>
 <context>

@@ -297,10 +297,12 @@ struct PngSession {
 // Reads the header and the profile, and sets libpng up to hand out rows of the widened layout.
 FileSettings readSettings(const PngSession& read, PngHeader& header)
 {
-    if (!readInfoGuarded(read.png(), read.info(), &header))
-        failDecode(*read.context);
+    const bool infoRead = readInfoGuarded(read.png(), read.info(), &header);
+    // A profile chunk beyond the limit is refused as such, even when the file ends inside it.
     if (read.context->profileTooLarge)
         throw ImageIOError(OV_IMAGEIO_ERR_LIMIT, "PNG: ICC profile too large");
+    if (!infoRead)
+        failDecode(*read.context);
     FileSettings settings;
     settings.format = FileFormat::Png;
     settings.layout = layoutOf(header);
@@ -366,6 +368,14 @@ void writePixels(const PngSession& write, const ImagePixels& pixels)
     }
 }
 
+// Chunks the library has no use for whose libpng handlers allocate and zero the whole length the
+// chunk declares before reading it. libpng only warns about a length beyond its chunk allocation
+// limit, so a file of a few dozen bytes could cost a gigabyte and half a minute. libpng passes
+// over these chunks without keeping them, whatever their length; every other chunk is read as
+// before.
+constexpr png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0eXIf";
+constexpr int kSkippedChunkCount = int(sizeof kSkippedChunks / 5);
+
 }  // namespace
 
 std::unique_ptr<LoadedImage> readPng(const InputFile& file)
@@ -375,6 +385,7 @@ std::unique_ptr<LoadedImage> readPng(const InputFile& file)
     // The limits are ours (checkLayout); libpng only bounds the profile's allocation.
     png_set_user_limits(read.png(), PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_chunk_malloc_max(read.png(), OV_IMAGEIO_MAX_PROFILE_BYTES + 1024);
+    png_set_keep_unknown_chunks(read.png(), PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
 
     PngHeader header{};
     FileSettings settings = readSettings(read, header);

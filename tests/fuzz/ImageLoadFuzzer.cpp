@@ -98,25 +98,6 @@ bool sameProfile(const ImageIODesc& a, const ImageIODesc& b)
     return a.iccSize == b.iccSize && (a.iccSize == 0 || std::memcmp(a.icc, b.icc, a.iccSize) == 0);
 }
 
-// libpng only warns about a chunk longer than its allocation limit and then allocates and zeroes
-// the whole declared length (a 60-byte file costs 1.1 GB and half a minute). Such files are left
-// out until the library makes that warning an error; truncated chunks of any other length are
-// still read.
-bool pngChunkBeyondLimit(const uint8_t* data, size_t size)
-{
-    constexpr uint32_t kChunkLimit = OV_IMAGEIO_MAX_PROFILE_BYTES + 1024;
-    if (size < 8 || std::memcmp(data, "\x89PNG", 4) != 0)
-        return false;
-    for (size_t at = 8; at + 8 <= size;) {
-        const uint32_t length = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
-                                uint32_t(data[at + 3]);
-        if (length > kChunkLimit && std::memcmp(data + at + 4, "IDAT", 4) != 0)
-            return true;
-        at += size_t(length) + 12;
-    }
-    return false;
-}
-
 // Gives the image back; its description is then all zero and no longer names an image.
 void release(ImageIODesc& d)
 {
@@ -130,8 +111,6 @@ void release(ImageIODesc& d)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (pngChunkBeyondLimit(data, size))
-        return 0;
     const std::string input = folder().file("input").string();
     if (!writeFile(input, data, size))
         std::abort();

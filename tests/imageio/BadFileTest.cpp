@@ -8,10 +8,14 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <tuple>
+#include <unistd.h>
 
 using namespace ovtest;
 
@@ -48,6 +52,60 @@ std::vector<uint8_t> pngHeaderOnly(uint32_t width, uint32_t height, int bits, in
     pngChunk(png, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
     pngChunk(png, "IEND", {});
     return png;
+}
+
+// The bytes of a chunk that declares `length` bytes of data but holds only a few: a file cut
+// short inside it.
+std::vector<uint8_t> chunkCutShort(const char* type, uint32_t length)
+{
+    const std::string data = std::string(type, 4) + std::string("keyword\0\0", 9) + std::string(20, 'x');
+    std::vector<uint8_t> out;
+    put32(out, length);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// Splices whole chunks into a PNG right after its header chunk.
+void insertAfterHeader(std::vector<uint8_t>& png, const std::vector<uint8_t>& chunks)
+{
+    constexpr ptrdiff_t kHeaderEnd = 8 + 12 + 13;  // signature, IHDR
+    png.insert(png.begin() + kHeaderEnd, chunks.begin(), chunks.end());
+}
+
+// A process's resident set in KiB as /proc/self/status reports it under `field`.
+long statusKiB(const char* field)
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long kib = -1;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':')
+            kib = std::atol(line + n + 1);
+    std::fclose(f);
+    return kib;
+}
+
+constexpr int kTooMuchMemory = 100;
+
+// Loads the file in a child process, so that the memory it takes is measured on its own: the
+// load's result, or kTooMuchMemory when the peak resident set grew by more than `maxMiB`.
+int loadInChild(const std::string& path, long maxMiB)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const long before = statusKiB("VmRSS");
+        ImageIODesc d{};
+        const int result = ovImageLoad(path.c_str(), &d, nullptr, 0);
+        const long peak = statusKiB("VmHWM");
+        ::_exit(before < 0 || peak < 0 || peak - before > maxMiB * 1024 ? kTooMuchMemory : result);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 // A little-endian TIFF of one strip whose header announces the given size.
@@ -198,6 +256,67 @@ TEST_F(BadFile, OversizedProfilesAreRejected)
     image.profile.assign(17u << 20, 1);
     writeTiff(folder_.file("icc.tif"), image);
     EXPECT_EQ(load(folder_.file("icc.tif")), OV_IMAGEIO_ERR_LIMIT);
+}
+
+// A chunk that claims more than a gigabyte in a file of a few dozen bytes fails at once, without
+// setting the claimed length aside: before the image data and after it, for the chunks libpng
+// reads whole, for a private chunk, and for a profile, which is refused as too large.
+TEST_F(BadFile, ChunkLengthsBeyondTheFileCostNoMemory)
+{
+    constexpr uint32_t kClaimed = 0x454E44AE;  // 1.16 GB
+    std::vector<uint8_t> header = pngHeaderOnly(4, 3, 8, 2);
+    header.resize(8 + 12 + 13);
+    const std::string whole = folder_.file("whole.png");
+    writePng(whole, makeImage(4, 3, 3, 0, 8));
+    std::vector<uint8_t> rows = readBytes(whole);
+    rows.resize(rows.size() - 12);  // IEND
+
+    struct Case {
+        const char* type;
+        int expected;
+    };
+    const Case cases[] = {
+        {"tEXt", OV_IMAGEIO_ERR_CORRUPT}, {"zTXt", OV_IMAGEIO_ERR_CORRUPT}, {"iTXt", OV_IMAGEIO_ERR_CORRUPT},
+        {"sPLT", OV_IMAGEIO_ERR_CORRUPT}, {"pCAL", OV_IMAGEIO_ERR_CORRUPT}, {"sCAL", OV_IMAGEIO_ERR_CORRUPT},
+        {"eXIf", OV_IMAGEIO_ERR_CORRUPT}, {"prVt", OV_IMAGEIO_ERR_CORRUPT}, {"iCCP", OV_IMAGEIO_ERR_LIMIT}};
+    const std::string path = folder_.file("claim.png");
+    for (const Case& c : cases) {
+        for (const bool afterRows : {false, true}) {
+            if (afterRows && c.expected == OV_IMAGEIO_ERR_LIMIT)
+                continue;  // a profile after the image data is not one
+            std::vector<uint8_t> png = afterRows ? rows : header;
+            const std::vector<uint8_t> claim = chunkCutShort(c.type, kClaimed);
+            png.insert(png.end(), claim.begin(), claim.end());
+            writeBytes(path, png);
+            EXPECT_EQ(load(path), c.expected) << c.type << (afterRows ? " after the rows" : "");
+            EXPECT_EQ(loadInChild(path, 64), c.expected) << c.type << (afterRows ? " after the rows" : "");
+        }
+    }
+}
+
+// The chunks skipped unread are skipped in whole files too, however long or damaged: the image
+// and its profile load as they are.
+TEST_F(BadFile, LongAndDamagedTextChunksDoNotStopALoad)
+{
+    const std::string path = folder_.file("text.png");
+    RawImage image = makeImage(5, 4, 3, 0, 8);
+    image.profile = srgbProfile();
+    writePng(path, image);
+    std::vector<uint8_t> png = readBytes(path);
+
+    std::vector<uint8_t> chunks;
+    pngChunk(chunks, "zTXt", std::vector<uint8_t>(OV_IMAGEIO_MAX_PROFILE_BYTES + (1u << 20), 0x41));
+    pngChunk(chunks, "tEXt", {'T', 'i', 't', 'l', 'e', 0, 'x'});
+    chunks.back() ^= 0xFF;  // checksum no longer matches
+    insertAfterHeader(png, chunks);
+    writeBytes(path, png);
+
+    ImageIODesc d{};
+    ASSERT_EQ(ovImageLoad(path.c_str(), &d, nullptr, 0), OV_IMAGEIO_OK);
+    EXPECT_EQ(std::vector<uint8_t>(d.icc, d.icc + d.iccSize), image.profile);
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(d.pixels8[d.rowBytes * 3 + 3 * x + 1], image.at(x, 3, 1)) << x;
+    ovImageRelease(&d);
 }
 
 // Writes a 4 x 4 TIFF with the given fields; rows of zeros.
