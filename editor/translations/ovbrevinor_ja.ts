@@ -441,6 +441,18 @@ Do you want to stop the download and exit the plug-in now?</source>
         <translation>プラグインはアップデートをダウンロード中です。今プラグインを終了するとダウンロードは中止されます。
 ダウンロードを中止してプラグインを終了しますか?</translation>
     </message>
+    <message>
+        <source>Cannot find User&apos;s Guide</source>
+        <translation>ユーザーズガイドが見つかりません</translation>
+    </message>
+    <message>
+        <source>About Orvel Brevinor</source>
+        <translation>Orvel Brevinor について</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Orvel Brevinor V3.0.2&lt;/h3&gt;&lt;p&gt;Orvel Brevinor reduces a photograph to flat, uniform regions: it removes features smaller than the size you choose, can bring back chosen details, and can draw colour or mono edges over the result.&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; Orvel Works. All rights reserved.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Orvel Brevinor V3.0.2&lt;/h3&gt;&lt;p&gt;Orvel Brevinor は写真を平坦で均一な領域に単純化します。指定したサイズより小さい特徴を取り除き、選んだディテールを戻し、結果にカラーまたはモノクロのエッジを描くことができます。&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; Orvel Works. All rights reserved.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>OvFatalError</name>
@@ -463,6 +475,25 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     <message>
         <source>Search Knowledge Base</source>
         <translation>ナレッジベースを検索</translation>
+    </message>
+</context>
+<context>
+    <name>OvPreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Misc.</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>Enable Tooltips</source>
+        <translation>ツールチップを表示する</translation>
+    </message>
+    <message>
+        <source>Enable Auto-Update</source>
+        <translation>自動アップデートを有効にする</translation>
     </message>
 </context>
 <context>
@@ -601,6 +632,107 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     <message>
         <source>Description:</source>
         <translation>説明:</translation>
+    </message>
+</context>
+<context>
+    <name>OvUpdateManager</name>
+    <message>
+        <source>Check For Update failed</source>
+        <translation>アップデートの確認に失敗しました</translation>
+    </message>
+    <message>
+        <source>%1. 
+</source>
+        <translation>%1。
+</translation>
+    </message>
+    <message>
+        <source>Checking for updates ...</source>
+        <translation>アップデートを確認しています...</translation>
+    </message>
+    <message>
+        <source>The software has encountered an internal error with checking for updates. 
+</source>
+        <translation>アップデートの確認中に内部エラーが発生しました。
+</translation>
+    </message>
+    <message>
+        <source>Updates Not Available</source>
+        <translation>アップデートはありません</translation>
+    </message>
+    <message>
+        <source>You are running the latest version of the software. 
+</source>
+        <translation>お使いのソフトウェアは最新版です。
+</translation>
+    </message>
+    <message>
+        <source>Updates available.</source>
+        <translation>アップデートがあります。</translation>
+    </message>
+    <message>
+        <source>Do you want to download version V%1 now?</source>
+        <translation>バージョン V%1 を今すぐダウンロードしますか？</translation>
+    </message>
+    <message>
+        <source>Download In Progress</source>
+        <translation>ダウンロード中</translation>
+    </message>
+    <message>
+        <source>Downloading %1 ...</source>
+        <translation>%1 をダウンロードしています...</translation>
+    </message>
+    <message>
+        <source>The update %1 is completely downloaded. 
+Click Install button to exit the plug-in and install the update, 
+or click Save button to save the file.</source>
+        <translation>アップデート %1 のダウンロードが完了しました。
+[インストール] ボタンをクリックするとプラグインを終了してアップデートをインストールします。
+[保存] ボタンをクリックするとファイルを保存します。</translation>
+    </message>
+    <message>
+        <source>The update %1 is completely downloaded. 
+Click Save button to save the file.</source>
+        <translation>アップデート %1 のダウンロードが完了しました。
+[保存] ボタンをクリックするとファイルを保存します。</translation>
+    </message>
+    <message>
+        <source>Download completed</source>
+        <translation>ダウンロード完了</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>インストール</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Download already started</source>
+        <translation>ダウンロードは開始済みです</translation>
+    </message>
+    <message>
+        <source>Download of the update is already started and is not finished yet.
+</source>
+        <translation>アップデートのダウンロードはすでに開始されており、まだ完了していません。
+</translation>
+    </message>
+    <message>
+        <source>Download Failed</source>
+        <translation>ダウンロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>Download of the update has encountered a problem. 
+Please refer to the error message below for possible cause. 
+%1</source>
+        <translation>アップデートのダウンロード中に問題が発生しました。
+考えられる原因については以下のエラーメッセージを参照してください。
+%1</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>ファイルを保存</translation>
     </message>
 </context>
 </TS>

@@ -68,6 +68,9 @@ public:
     bool doPreProcessing(bool shown);
     // True when the editor may end now (asks while an update download runs).
     bool checkDownloadOnExit();
+    // Keeps the geometry, the open parameter groups and the hidden panels for the next run (OK
+    // and Cancel call it).
+    void saveWindowSettings();
 
     // OvWindowApi and UpdateHost
     const piParam& currentParameters() const override { return currentParams; }
@@ -99,6 +102,8 @@ public:
     // Read by tests and by the window's own behaviour.
     int histStatus() const { return histStatus_; }
     bool viewReady() const { return viewReady_; }
+    bool leftPanelHidden() const { return leftPanelHidden_; }
+    bool rightPanelHidden() const { return rightPanelHidden_; }
     int toolMode() const { return toolMode_; }
     int viewMode() const { return viewMode_; }
     OvImage* previewImage() const { return previewImage_; }
@@ -207,7 +212,6 @@ private:
     // Takes the snapshot at snapIndex_ as the current parameters: preview, then history entry.
     void recallSnapshot();
     void updateSnapButtonText(int number);
-    void saveWindowSettings();
     void restoreWindowSettings();
 
     // State.

@@ -1,0 +1,161 @@
+// The main window's options menu (preferences, update check, user guide, web links, about box),
+// its settings kept between runs, and the two arrow buttons that hide and show the side panels.
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSplitter>
+#include <QToolButton>
+#include <QUrl>
+
+#include "core/EditorSettings.h"
+#include "core/InstallFolder.h"
+#include "core/SystemLocale.h"
+#include "core/WebLinks.h"
+#include "presets/OvPresets.h"
+#include "update/OvUpdateManager.h"
+#include "window/MyMainWindow.h"
+#include "window/OvHeaderButton.h"
+#include "window/OvImage.h"
+#include "window/OvPreferencesDialog.h"
+
+namespace {
+
+// The splitter's widgets: the presets panel, the preview, the parameter panel.
+constexpr int kLeftPanel = 0;
+constexpr int kRightPanel = 2;
+
+// What the image widget grows by when a panel is hidden, beyond the panel's own width.
+constexpr int kHiddenPanelExtra = 5;
+
+// The user guide's address below the install folder (as installFolder gives it: slashes only,
+// used as a prefix). An empty or relative folder is taken from the root, so that a missing key
+// gives "file:///Docs/UsersGuide.pdf".
+QUrl userGuideUrl(const QString& folder, bool japanese)
+{
+    QString path =
+        folder + (japanese ? QStringLiteral("Docs/UsersGuide_jp.pdf") : QStringLiteral("Docs/UsersGuide.pdf"));
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    return QUrl::fromLocalFile(path);
+}
+
+void openWebLink(WebLink link) { QDesktopServices::openUrl(webLinkUrl(link, isJapaneseLocale())); }
+
+}  // namespace
+
+// ---- options menu -----------------------------------------------------------------------------
+
+void MyMainWindow::doPreferences()
+{
+    // The dialog writes its settings itself; the window reads them where they are used.
+    OvPreferencesDialog dialog;
+    dialog.exec();
+}
+
+void MyMainWindow::checkForUpdate()
+{
+    if (updateManager)
+        updateManager->autoUpd_Check(false);
+}
+
+void MyMainWindow::getUserGuide()
+{
+    bool found = false;
+    const QString folder = installFolder(&found);
+    if (!found)
+        QMessageBox::information(nullptr, "OrvelBrevinor", tr("Cannot find User's Guide"), QMessageBox::Ok);
+    // The desktop's failure to open the file is not reported.
+    QDesktopServices::openUrl(userGuideUrl(folder, isJapaneseLocale()));
+}
+
+void MyMainWindow::goToSupportUrl() { openWebLink(WebLink::Support); }
+
+void MyMainWindow::goToProductUrl() { openWebLink(WebLink::Product); }
+
+void MyMainWindow::goToGalleryUrl() { openWebLink(WebLink::Gallery); }
+
+void MyMainWindow::goToForumUrl() { openWebLink(WebLink::Forum); }
+
+void MyMainWindow::goToTutorialUrl() { openWebLink(WebLink::Tutorial); }
+
+void MyMainWindow::doAbout()
+{
+    QMessageBox::about(this, tr("About Orvel Brevinor"),
+                       tr("<h3>Orvel Brevinor V3.0.2</h3>"
+                          "<p>Orvel Brevinor reduces a photograph to flat, uniform regions: it removes features "
+                          "smaller than the size you choose, can bring back chosen details, and can draw colour "
+                          "or mono edges over the result.</p>"
+                          "<p>Copyright &copy; Orvel Works. All rights reserved.</p>"));
+}
+
+// ---- settings kept between runs ---------------------------------------------------------------
+
+void MyMainWindow::saveWindowSettings()
+{
+    QSettings settings(kSettingsOrganization, kSettingsApplication);
+    settings.setValue("geometry", saveGeometry());
+    settings.setValue("brevinorSliders", brevinorHeader_->isChecked());
+    settings.setValue("adjustSliders", adjustHeader_->isChecked());
+    settings.setValue("edgesSliders", edgesHeader_->isChecked());
+    settings.setValue("rightPanelHidden", rightPanelHidden_);
+    settings.setValue("leftPanelHidden", leftPanelHidden_);
+}
+
+void MyMainWindow::restoreWindowSettings()
+{
+    const QSettings settings(kSettingsOrganization, kSettingsApplication);
+    const QByteArray geometry = settings.value("geometry").toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    // The headers start closed: each click opens its group.
+    if (settings.value("brevinorSliders", true).toBool())
+        brevinorHeader_->click();
+    if (settings.value("adjustSliders", false).toBool())
+        adjustHeader_->click();
+    if (settings.value("edgesSliders", false).toBool())
+        edgesHeader_->click();
+    // The window is not ready yet: hiding a panel computes nothing here.
+    if (settings.value("rightPanelHidden", false).toBool())
+        moveRightSplitter();
+    if (settings.value("leftPanelHidden", false).toBool())
+        moveLeftSplitter();
+}
+
+// ---- side panels ------------------------------------------------------------------------------
+// The arrows point the way the panel will move: towards the window's edge while it is shown,
+// back inwards while it is hidden.
+
+void MyMainWindow::moveLeftSplitter()
+{
+    QWidget* panel = splitter_->widget(kLeftPanel);
+    if (leftPanelHidden_) {
+        panel->show();
+        leftPanelButton_->setArrowType(Qt::LeftArrow);
+        leftPanelHidden_ = false;
+        // Thumbnails wait for the first view; after it, the ones missing are made now.
+        if (viewReady_)
+            presets->generateThumbnails(true);
+        return;
+    }
+    panel->hide();
+    leftPanelButton_->setArrowType(Qt::RightArrow);
+    leftPanelHidden_ = true;
+    previewImage_->resize(previewImage_->width() + panel->width() + kHiddenPanelExtra, previewImage_->height());
+    doViewChanged();
+}
+
+void MyMainWindow::moveRightSplitter()
+{
+    QWidget* panel = splitter_->widget(kRightPanel);
+    if (rightPanelHidden_) {
+        panel->show();
+        rightPanelButton_->setArrowType(Qt::RightArrow);
+        rightPanelHidden_ = false;
+        return;
+    }
+    panel->hide();
+    rightPanelButton_->setArrowType(Qt::LeftArrow);
+    rightPanelHidden_ = true;
+    previewImage_->resize(previewImage_->width() + panel->width() + kHiddenPanelExtra, previewImage_->height());
+    doViewChanged();
+}
