@@ -12,7 +12,7 @@ constexpr double kFloatMax = std::numeric_limits<float>::max();
 
 double defaultOf(double piParam::*field)
 {
-    for (const ov::ParamSpec& entry : ov::kParamTable)
+    for (const ov::ParamDef& entry : ov::kParamTable)
         if (entry.realField == field)
             return entry.defaultValue;
     return 0.0;

@@ -41,7 +41,7 @@ void readOlderFormat(const QXmlStreamReader& xml, int major, PresetData& preset)
     preset.description = attribute(a, "DESCRIPTION");
     preset.modifiable = ov::presetModifiable(attribute(a, "Mod"));
     const ov::PresetScale scale = major == 2 ? ov::PresetScale::Thousandfold : ov::PresetScale::AsIs;
-    for (const ov::ParamSpec& entry : ov::kParamTable)
+    for (const ov::ParamDef& entry : ov::kParamTable)
         ov::readPresetParam(attribute(a, entry.code), entry, scale, preset.params);
 }
 

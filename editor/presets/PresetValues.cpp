@@ -63,14 +63,14 @@ std::optional<double> readReal(const QString& text, PresetScale scale)
 
 }  // namespace
 
-QString presetParamText(const piParam& params, const ParamSpec& entry)
+QString presetParamText(const piParam& params, const ParamDef& entry)
 {
     if (entry.isInt())
         return QString::number(qint64(params.*entry.intField) * 1000);
     return QString::number(params.*entry.realField * kStoredFactor, 'g', 6);
 }
 
-void readPresetParam(const QString& text, const ParamSpec& entry, PresetScale scale, piParam& params)
+void readPresetParam(const QString& text, const ParamDef& entry, PresetScale scale, piParam& params)
 {
     if (entry.isInt()) {
         const bool isColorspace = entry.intField == &piParam::SCS;

@@ -16,7 +16,7 @@ enum class PresetScale { AsIs, Thousandfold };
 // The written text of one parameter (stored times 1000): an integer is multiplied in 64 bits and
 // written in decimal; a real is multiplied by 1000.0 and written in the general format with 6
 // significant digits ("500", "12345.7", "1.23457e+06", "1e-05"), whatever the locale.
-QString presetParamText(const piParam& params, const ParamSpec& entry);
+QString presetParamText(const piParam& params, const ParamDef& entry);
 
 // Sets one parameter from its attribute text (a missing attribute is an empty text).
 // Integers (OMD, DMD, DINV) are decimal integers, divided by 1000 toward zero when stored
@@ -24,7 +24,7 @@ QString presetParamText(const piParam& params, const ParamSpec& entry);
 // divided by 1000.0. Empty, unparsable or non-finite text ("nan", "inf", "1e400"), and an integer
 // that does not fit the field, give the parameter its default; finite values outside the
 // controls' ranges are kept.
-void readPresetParam(const QString& text, const ParamSpec& entry, PresetScale scale, piParam& params);
+void readPresetParam(const QString& text, const ParamDef& entry, PresetScale scale, piParam& params);
 
 // "SEQNUM", "MyRating", "SharedRating": a decimal integer; empty or not an integer gives 0.
 std::int32_t presetInteger(const QString& text);

@@ -45,13 +45,13 @@ QFrame* MyMainWindow::newParamGroup(const char* name)
 void MyMainWindow::addSliders(ParamGroup group, QVBoxLayout* column)
 {
     QWidget* parent = column->parentWidget();
-    for (const ParamSliderSpec& spec : kParamSliders) {
-        if (spec.group != group)
+    for (const ParamSliderRow& desc : kParamSliders) {
+        if (desc.group != group)
             continue;
-        auto* slider = new OvSlider(parent, translated(spec.label), spec.name, spec.minimum, spec.maximum,
-                                    spec.defaultValue, spec.format, sliderTracking_);
-        slider->setObjectName(spec.name);
-        slider->setToolTip(translated(spec.toolTip));
+        auto* slider = new OvSlider(parent, translated(desc.label), desc.name, desc.minimum, desc.maximum,
+                                    desc.defaultValue, desc.format, sliderTracking_);
+        slider->setObjectName(desc.name);
+        slider->setToolTip(translated(desc.toolTip));
         column->addWidget(slider);
         sliders_.push_back(slider);
     }

@@ -45,7 +45,7 @@ private:
 
 void MyMainWindow::setParams(const piParam& params)
 {
-    for (const ov::ParamSpec& entry : ov::kParamTable)
+    for (const ov::ParamDef& entry : ov::kParamTable)
         paramMap[entry.code] = ov::paramValue(params, entry);
     updateParamsFromMap();
     updateWidgetsFromMap();
@@ -59,7 +59,7 @@ void MyMainWindow::initParams(const piParam& params)
 
 void MyMainWindow::updateParamsFromMap()
 {
-    for (const ov::ParamSpec& entry : ov::kParamTable) {
+    for (const ov::ParamDef& entry : ov::kParamTable) {
         const double value = paramMap[entry.code];
         if (entry.isInt()) {
             currentParams.*entry.intField = ov::truncSat(value);
@@ -84,7 +84,7 @@ void MyMainWindow::updateWidgetsFromMap()
 
 void MyMainWindow::resetParamMap()
 {
-    for (const ov::ParamSpec& entry : ov::kParamTable)
+    for (const ov::ParamDef& entry : ov::kParamTable)
         paramMap[entry.code] = entry.defaultValue;
     updateParamsFromMap();
     emit requestUndoRedo(1);

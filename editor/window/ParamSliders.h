@@ -8,7 +8,7 @@
 
 enum class ParamGroup { Brevinor, Adjust, Edges };
 
-struct ParamSliderSpec {
+struct ParamSliderRow {
     ParamGroup group;
     const char* name;  // the parameter code the value is stored under
     const char* label;
@@ -19,7 +19,7 @@ struct ParamSliderSpec {
     const char* toolTip;
 };
 
-inline constexpr std::array<ParamSliderSpec, 16> kParamSliders{{
+inline constexpr std::array<ParamSliderRow, 16> kParamSliders{{
     {ParamGroup::Brevinor, "BVSZ", QT_TRANSLATE_NOOP("MyMainWindow", "Brevinor Size"), 0, 1, 0, "%5.2f",
      QT_TRANSLATE_NOOP("MyMainWindow", "Brevinor image by removing features with size smaller than this number.")},
     {ParamGroup::Brevinor, "FTBT", QT_TRANSLATE_NOOP("MyMainWindow", "Feature Boost"), 0, 10, 0, "%5.1f",

@@ -36,7 +36,7 @@ constexpr std::array<OvAeteParam, kParamCount> makeAeteParams()
 {
     std::array<OvAeteParam, kParamCount> params{};
     for (std::size_t i = 0; i < kParamCount; ++i) {
-        const ParamSpec& entry = kParamTable[i];
+        const ParamDef& entry = kParamTable[i];
         params[i] = {entry.termName, entry.key, entry.isInt() ? typeInteger : typeFloat, entry.termDescription, 0};
     }
     return params;

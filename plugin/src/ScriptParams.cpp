@@ -20,7 +20,7 @@ bool writeProcsComplete(const WriteDescriptorProcs* p)
 
 // Reads the value of the current key with the call of the parameter's type and
 // stores it only when the read succeeded.
-OSErr readValue(const ReadDescriptorProcs& procs, PIReadDescriptor token, const ov::ParamSpec& entry, piParam& params)
+OSErr readValue(const ReadDescriptorProcs& procs, PIReadDescriptor token, const ov::ParamDef& entry, piParam& params)
 {
     if (entry.isInt()) {
         std::int32_t v = 0;
@@ -64,7 +64,7 @@ std::int16_t ReadScriptParameters(PIDescriptorParameters* descParams, const Hand
             while (procs->getKeyProc(token, &key, &type, &flags)) {
                 if (err != noErr)
                     break;
-                const ov::ParamSpec* entry = ov::findParamByKey(key);
+                const ov::ParamDef* entry = ov::findParamByKey(key);
                 err = entry ? readValue(*procs, token, *entry, params) : readErr;
             }
             err = procs->closeReadDescriptorProc(token);
@@ -93,7 +93,7 @@ std::int16_t WriteScriptParameters(PIDescriptorParameters* descParams, const Han
         return errMissingParameter;
 
     for (std::size_t index : ov::kScriptWriteOrder) {
-        const ov::ParamSpec& entry = ov::kParamTable[index];
+        const ov::ParamDef& entry = ov::kParamTable[index];
         if (entry.isInt()) {
             procs.putIntegerProc(token, entry.key, params.*entry.intField);
         } else {

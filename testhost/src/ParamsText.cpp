@@ -43,7 +43,7 @@ DescriptorItem parseLine(std::string_view line, std::size_t lineNumber)
     if (keyName.size() != 4)
         fault(lineNumber, "unknown key \"" + std::string(keyName) + "\"");
     const DescriptorKeyID key = fourcc({keyName[0], keyName[1], keyName[2], keyName[3], 0});
-    const ov::ParamSpec* entry = ov::findParamByKey(key);
+    const ov::ParamDef* entry = ov::findParamByKey(key);
     if (!entry)
         fault(lineNumber, "unknown key \"" + std::string(keyName) + "\"");
 
@@ -99,7 +99,7 @@ std::vector<DescriptorItem> defaultParamsItems()
     const piParam defaults = ov::defaultParams();
     std::vector<DescriptorItem> items;
     for (std::size_t index : ov::kScriptWriteOrder) {
-        const ov::ParamSpec& entry = ov::kParamTable[index];
+        const ov::ParamDef& entry = ov::kParamTable[index];
         items.push_back(entry.isInt() ? DescriptorItem::ofInteger(entry.key, defaults.*entry.intField)
                                       : DescriptorItem::ofFloat(entry.key, defaults.*entry.realField));
     }

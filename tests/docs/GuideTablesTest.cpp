@@ -90,7 +90,7 @@ TEST_P(GuideTables, SliderTableListsEveryPanelSliderWithItsRangeAndDefault)
     ASSERT_TRUE(names.usable(GetParam().code)) << "no translation file";
     ASSERT_EQ(table.size(), kParamSliders.size() + 1) << "one row per slider below the header";
     for (size_t i = 0; i < kParamSliders.size(); ++i) {
-        const ParamSliderSpec& slider = kParamSliders[i];
+        const ParamSliderRow& slider = kParamSliders[i];
         const QStringList& row = table[i + 1];
         SCOPED_TRACE(slider.label);
         ASSERT_GE(row.size(), 6);

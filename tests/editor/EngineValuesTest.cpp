@@ -175,7 +175,7 @@ TEST(ParamMapping, FiniteValuesOutsideTheControlsRangesStay)
     p.DINV = kIntMax;
     p.DMD = 9;
     const OvFilterValues v = mapParams(p, 1000);
-    for (const ov::ParamSpec& entry : ov::kParamTable)
+    for (const ov::ParamDef& entry : ov::kParamTable)
         if (!entry.isInt())
             EXPECT_EQ(defaultReason(p, entry.realField), DefaultReason::None) << entry.code;
     EXPECT_BITS(v.contrast, 7.5f);

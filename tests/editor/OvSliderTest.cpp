@@ -24,7 +24,7 @@
 
 namespace {
 
-struct SliderSpec {
+struct SliderRow {
     const char* label;
     const char* name;
     double min, max, def;
@@ -32,27 +32,27 @@ struct SliderSpec {
 };
 
 // Parameters of the editor's panel.
-const SliderSpec kBrevinorSize{"Brevinor Size", "BVSZ", 0, 1, 0, "%5.2f"};
-const SliderSpec kFeatureBoost{"Feature Boost", "FTBT", 0, 10, 0, "%5.1f"};
-const SliderSpec kDetailsBoost{"Details Boost", "DTBT", 0.2, 5, 1, "%5.2f"};
-const SliderSpec kDetailsSize{"Details Size", "DTLG", 0, 1, 0.2, "%5.2f"};
-const SliderSpec kBrightness{"Brightness", "LB", -1, 1, 0, "%5.2f"};
-const SliderSpec kContrast{"Contrast", "LK", 0, 4, 1, "%5.2f"};
-const SliderSpec kReduceWeak{"Reduce Weak", "DT", 0, 100, 10, "%5.0f"};
+const SliderRow kBrevinorSize{"Brevinor Size", "BVSZ", 0, 1, 0, "%5.2f"};
+const SliderRow kFeatureBoost{"Feature Boost", "FTBT", 0, 10, 0, "%5.1f"};
+const SliderRow kDetailsBoost{"Details Boost", "DTBT", 0.2, 5, 1, "%5.2f"};
+const SliderRow kDetailsSize{"Details Size", "DTLG", 0, 1, 0.2, "%5.2f"};
+const SliderRow kBrightness{"Brightness", "LB", -1, 1, 0, "%5.2f"};
+const SliderRow kContrast{"Contrast", "LK", 0, 4, 1, "%5.2f"};
+const SliderRow kReduceWeak{"Reduce Weak", "DT", 0, 100, 10, "%5.0f"};
 
 // A window with the slider set to its default (as the editor sets every slider after building
 // its panel) and a second line edit that can take the focus.
 class SliderRig {
 public:
-    explicit SliderRig(const SliderSpec& spec)
+    explicit SliderRig(const SliderRow& desc)
     {
         auto* layout = new QHBoxLayout(&window);
-        slider = new OvSlider(&window, spec.label, spec.name, spec.min, spec.max, spec.def, spec.format, false);
+        slider = new OvSlider(&window, desc.label, desc.name, desc.min, desc.max, desc.def, desc.format, false);
         other = new QLineEdit(&window);
         other->setObjectName("other");
         layout->addWidget(slider);
         layout->addWidget(other);
-        slider->setValue(spec.def);
+        slider->setValue(desc.def);
         window.resize(300, 60);
         window.show();
         window.activateWindow();
@@ -104,7 +104,7 @@ public:
 
 struct SliderCase {
     const char* what;
-    const SliderSpec& spec;
+    const SliderRow& desc;
     std::function<void(SliderRig&)> input;
     double value;
     std::optional<QString> box;  // not checked when empty
@@ -112,7 +112,7 @@ struct SliderCase {
     int emits;  // not checked when negative
 };
 
-void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.what << " on " << c.spec.name; }
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.what << " on " << c.desc.name; }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -276,7 +276,7 @@ class OvSliderInput : public testing::TestWithParam<SliderCase> {};
 TEST_P(OvSliderInput, ValueBoxHandleAndSignals)
 {
     const SliderCase& c = GetParam();
-    SliderRig rig(c.spec);
+    SliderRig rig(c.desc);
     ASSERT_TRUE(rig.focusActive);
     QSignalSpy changed(rig.slider, &OvSlider::sliderChanged);
     c.input(rig);
@@ -375,10 +375,10 @@ TEST(OvSliderTest, Screenshot)
     panel.setBackgroundRole(QPalette::Light);
     panel.setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(&panel);
-    for (const SliderSpec* spec : {&kBrevinorSize, &kFeatureBoost, &kDetailsBoost, &kBrightness, &kReduceWeak}) {
+    for (const SliderRow* desc : {&kBrevinorSize, &kFeatureBoost, &kDetailsBoost, &kBrightness, &kReduceWeak}) {
         auto* slider =
-            new OvSlider(&panel, spec->label, spec->name, spec->min, spec->max, spec->def, spec->format, false);
-        slider->setValue(spec == &kBrightness ? -0.35 : spec->def);
+            new OvSlider(&panel, desc->label, desc->name, desc->min, desc->max, desc->def, desc->format, false);
+        slider->setValue(desc == &kBrightness ? -0.35 : desc->def);
         layout->addWidget(slider);
     }
     panel.resize(240, 220);

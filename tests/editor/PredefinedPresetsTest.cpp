@@ -135,7 +135,7 @@ TEST_F(PredefinedPresets, EachFileHoldsOnePredefinedPresetWithEveryValueInRange)
         const QMap<QString, QString> attributes = parameterAttributes(preset.filePath);
         EXPECT_EQ(attributes.size(), int(ov::kParamCount));
         for (std::size_t i = 0; i < ov::kParamCount; ++i) {
-            const ov::ParamSpec& entry = ov::kParamTable[i];
+            const ov::ParamDef& entry = ov::kParamTable[i];
             SCOPED_TRACE(entry.code);
             EXPECT_TRUE(attributes.contains(QLatin1String(ov::kPresetParamAttributes[i])));
             const double value = ov::paramValue(preset.params, entry);

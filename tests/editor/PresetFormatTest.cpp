@@ -68,7 +68,7 @@ QByteArray format3File(const QByteArray& presetAttributes, const QByteArray& par
 
 bool sameParams(const piParam& a, const piParam& b)
 {
-    for (const ov::ParamSpec& entry : ov::kParamTable)
+    for (const ov::ParamDef& entry : ov::kParamTable)
         if (ov::paramValue(a, entry) != ov::paramValue(b, entry))
             return false;
     return true;
@@ -158,7 +158,7 @@ void expectSameRead(const PresetData& written, const PresetData& read)
     EXPECT_EQ(read.seqNum, written.seqNum);
     EXPECT_EQ(read.myRating, written.myRating);
     EXPECT_EQ(read.sharedRating, written.sharedRating);
-    for (const ov::ParamSpec& entry : ov::kParamTable) {
+    for (const ov::ParamDef& entry : ov::kParamTable) {
         SCOPED_TRACE(entry.code);
         if (entry.isInt()) {
             EXPECT_EQ(read.params.*entry.intField, written.params.*entry.intField);
@@ -347,7 +347,7 @@ TEST(PresetWriter, WritesNumbersTimesAThousand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.text);
-        const ov::ParamSpec& entry = *ov::findParamByCode(c.code);
+        const ov::ParamDef& entry = *ov::findParamByCode(c.code);
         piParam params = ov::defaultParams();
         if (entry.isInt())
             params.*entry.intField = std::int32_t(c.value);
@@ -445,10 +445,10 @@ TEST(PresetReader, ConvertsParameterTexts)
         writeBytes(path, format3File("Mod=\"1\"", parameter));
         const LoadResult loaded = load(path);
         ASSERT_EQ(loaded.count, 1) << loaded.standardError;
-        const ov::ParamSpec& entry = *ov::findParamByCode(c.code);
+        const ov::ParamDef& entry = *ov::findParamByCode(c.code);
         EXPECT_DOUBLE_EQ(ov::paramValue(loaded.presets.front().params, entry), c.expected);
         // Every other parameter keeps its default.
-        for (const ov::ParamSpec& other : ov::kParamTable) {
+        for (const ov::ParamDef& other : ov::kParamTable) {
             if (&other == &entry)
                 continue;
             EXPECT_EQ(ov::paramValue(loaded.presets.front().params, other), other.defaultValue);

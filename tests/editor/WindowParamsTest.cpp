@@ -56,12 +56,12 @@ void clickButton(MyMainWindow& window, const char* name) { window.findChild<QAbs
 std::vector<ControlCase> controlCases()
 {
     std::vector<ControlCase> cases;
-    for (const ParamSliderSpec& spec : kParamSliders) {
+    for (const ParamSliderRow& desc : kParamSliders) {
         // A quarter of the way up the range, on the slider's 0.01 grid.
-        const double value = std::round((spec.minimum + 0.25 * (spec.maximum - spec.minimum)) * 100) / 100;
+        const double value = std::round((desc.minimum + 0.25 * (desc.maximum - desc.minimum)) * 100) / 100;
         const QString text = QString::number(value, 'f', 2);
-        cases.push_back({QString("slider ") + spec.name,
-                         [name = spec.name, text](MyMainWindow& w) { typeIntoSlider(w, name, text); }, spec.name,
+        cases.push_back({QString("slider ") + desc.name,
+                         [name = desc.name, text](MyMainWindow& w) { typeIntoSlider(w, name, text); }, desc.name,
                          value});
     }
     // The defaults have Combined, sRGB-like entry 0, edge type 0 and no inverse colour: picking
@@ -79,7 +79,7 @@ std::vector<ControlCase> controlCases()
 
 double fieldOf(const piParam& params, const QString& code)
 {
-    for (const ov::ParamSpec& entry : ov::kParamTable)
+    for (const ov::ParamDef& entry : ov::kParamTable)
         if (code == entry.code)
             return ov::paramValue(params, entry);
     return std::numeric_limits<double>::quiet_NaN();
@@ -320,11 +320,11 @@ TEST(RandomParams, StayOnTheirSlidersForEverySeedOfAMillisecond)
         EXPECT_GE(params.DMD, 0);
         EXPECT_LE(params.DMD, 7);
         std::vector<double> values{double(params.SCS), double(params.DMD), double(params.DINV)};
-        for (const ParamSliderSpec& spec : kParamSliders) {
-            const double v = fieldOf(params, spec.name);
-            EXPECT_GE(v, spec.minimum) << spec.name;
-            EXPECT_LE(v, spec.maximum) << spec.name;
-            EXPECT_TRUE(onHundredthGrid(v)) << spec.name << " " << v;
+        for (const ParamSliderRow& desc : kParamSliders) {
+            const double v = fieldOf(params, desc.name);
+            EXPECT_GE(v, desc.minimum) << desc.name;
+            EXPECT_LE(v, desc.maximum) << desc.name;
+            EXPECT_TRUE(onHundredthGrid(v)) << desc.name << " " << v;
             values.push_back(v);
         }
         piParam again = ov::defaultParams();

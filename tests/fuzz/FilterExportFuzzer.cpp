@@ -155,7 +155,7 @@ OvFilterValues rawValues(FuzzedDataProvider& in)
 piParam fuzzedParams(FuzzedDataProvider& in)
 {
     piParam p = ov::defaultParams();
-    for (const ov::ParamSpec& entry : ov::kParamTable) {
+    for (const ov::ParamDef& entry : ov::kParamTable) {
         if (entry.isInt())
             p.*entry.intField = in.ConsumeIntegral<std::int32_t>();
         else

@@ -44,7 +44,7 @@ bool sameBlock(const piParam& a, const piParam& b) { return std::memcmp(&a, &b, 
 piParam applied(piParam params, const std::vector<DescriptorItem>& items)
 {
     for (const DescriptorItem& item : items) {
-        const ov::ParamSpec* entry = ov::findParamByKey(item.key);
+        const ov::ParamDef* entry = ov::findParamByKey(item.key);
         OV_FUZZ_CHECK(entry != nullptr);
         OV_FUZZ_CHECK(item.type == (entry->isInt() ? typeInteger : typeFloat));
         if (entry->isInt())
@@ -88,7 +88,7 @@ piParam marked()
 {
     piParam p{};
     for (std::size_t i = 0; i < ov::kParamCount; ++i) {
-        const ov::ParamSpec& s = ov::kParamTable[i];
+        const ov::ParamDef& s = ov::kParamTable[i];
         if (s.isInt())
             p.*s.intField = -100 - int(i);
         else

@@ -41,7 +41,7 @@ QByteArray contents(const QString& path)
 
 void checkParams(const piParam& params)
 {
-    for (const ov::ParamSpec& entry : ov::kParamTable)
+    for (const ov::ParamDef& entry : ov::kParamTable)
         if (!entry.isInt())
             OV_FUZZ_CHECK(std::isfinite(params.*entry.realField));
 }

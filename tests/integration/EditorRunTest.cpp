@@ -295,7 +295,7 @@ TEST_F(EditorRunTest, ReplayWithoutDialogsHandsTheDescriptorToTheEditorAndBack)
 {
     std::vector<DescriptorItem> items;
     for (std::size_t i = 0; i < ov::kParamCount; ++i) {
-        const ov::ParamSpec& entry = ov::kParamTable[i];
+        const ov::ParamDef& entry = ov::kParamTable[i];
         items.push_back(entry.isInt() ? DescriptorItem::ofInteger(entry.key, std::int32_t(i % 3))
                                       : DescriptorItem::ofFloat(entry.key, 0.125 * double(i + 1)));
     }
@@ -310,7 +310,7 @@ TEST_F(EditorRunTest, ReplayWithoutDialogsHandsTheDescriptorToTheEditorAndBack)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->at("showUI"), "0");
     for (std::size_t i = 0; i < ov::kParamCount; ++i) {
-        const ov::ParamSpec& entry = ov::kParamTable[i];
+        const ov::ParamDef& entry = ov::kParamTable[i];
         const double expected = entry.isInt() ? double(i % 3) : 0.125 * double(i + 1);
         EXPECT_EQ(std::stod(r->at(std::string("param.") + entry.code)), expected) << entry.code;
     }
@@ -318,7 +318,7 @@ TEST_F(EditorRunTest, ReplayWithoutDialogsHandsTheDescriptorToTheEditorAndBack)
     std::vector<DescriptorItem> after = host.descriptor();
     ASSERT_EQ(after.size(), ov::kParamCount);
     for (const DescriptorItem& item : after) {
-        const ov::ParamSpec* entry = ov::findParamByKey(item.key);
+        const ov::ParamDef* entry = ov::findParamByKey(item.key);
         ASSERT_TRUE(entry);
         const std::size_t i = std::size_t(entry - ov::kParamTable.data());
         if (entry->isInt())

@@ -150,7 +150,7 @@ void describe(Report& report, const ShMemParams& r, const Bytes& image, const By
     const std::size_t padding = profile.count() - std::size_t(r.iccSize);
     report.add("iccPaddingZero", int(allZero(profile.getShmData() + r.iccSize, padding)));
     report.add("fillerIntact", int(fillerIntact(r, image.getShmData())));
-    for (const ov::ParamSpec& entry : ov::kParamTable) {
+    for (const ov::ParamDef& entry : ov::kParamTable) {
         char value[40];
         std::snprintf(value, sizeof value, "%.17g", ov::paramValue(r.params, entry));
         report.add(std::string("param.") + entry.code, value);

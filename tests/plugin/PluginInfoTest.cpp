@@ -12,7 +12,7 @@ namespace {
 TEST(ParamsTable, KeysAreTheCodesInLowerCasePaddedWithUnderscores)
 {
     std::set<std::uint32_t> keys;
-    for (const ov::ParamSpec& s : ov::kParamTable) {
+    for (const ov::ParamDef& s : ov::kParamTable) {
         std::string key;
         for (const char* c = s.code; *c; ++c)
             key += char(*c - 'A' + 'a');
@@ -24,7 +24,7 @@ TEST(ParamsTable, KeysAreTheCodesInLowerCasePaddedWithUnderscores)
     EXPECT_EQ(keys.size(), ov::kParamCount);
 
     int integers = 0;
-    for (const ov::ParamSpec& s : ov::kParamTable)
+    for (const ov::ParamDef& s : ov::kParamTable)
         integers += s.isInt();
     EXPECT_EQ(integers, 4);
 
@@ -77,7 +77,7 @@ TEST(PluginInfo, TerminologyListsTheParameterTable)
     ASSERT_EQ(event.paramCount, int(ov::kParamCount));
     for (std::size_t i = 0; i < ov::kParamCount; ++i) {
         const OvAeteParam& p = event.params[i];
-        const ov::ParamSpec& s = ov::kParamTable[i];
+        const ov::ParamDef& s = ov::kParamTable[i];
         EXPECT_STREQ(p.name, s.termName);
         EXPECT_EQ(p.key, s.key);
         EXPECT_EQ(p.type, s.isInt() ? typeInteger : typeFloat);

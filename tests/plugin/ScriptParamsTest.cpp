@@ -24,7 +24,7 @@ piParam marked()
 {
     piParam p{};
     for (std::size_t i = 0; i < ov::kParamCount; ++i) {
-        const ov::ParamSpec& s = ov::kParamTable[i];
+        const ov::ParamDef& s = ov::kParamTable[i];
         if (s.isInt())
             p.*s.intField = -100 - int(i);
         else
@@ -108,7 +108,7 @@ TEST_F(ScriptParamsTest, ReadsKnownKeysAndStopsAtTheFirstFailure)
         piParam params = marked();
         piParam expected = marked();
         for (const char* code : c.changed) {
-            const ov::ParamSpec& s = *ov::findParamByCode(code);
+            const ov::ParamDef& s = *ov::findParamByCode(code);
             for (const DescriptorItem& item : c.items)
                 if (item.key == s.key) {
                     if (s.isInt())

@@ -85,7 +85,7 @@ bool setParameter(Arguments& arguments, std::string_view assignment)
     const size_t eq = assignment.find('=');
     if (eq == std::string_view::npos)
         return false;
-    const ov::ParamSpec* entry = ov::findParamByCode(assignment.substr(0, eq));
+    const ov::ParamDef* entry = ov::findParamByCode(assignment.substr(0, eq));
     const std::string text(assignment.substr(eq + 1));
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
@@ -108,7 +108,7 @@ bool setParameter(Arguments& arguments, std::string_view assignment)
 void noteMappedDefaults(Arguments& arguments, const std::vector<std::string_view>& assignments)
 {
     for (std::string_view assignment : assignments) {
-        const ov::ParamSpec* entry = ov::findParamByCode(assignment.substr(0, assignment.find('=')));
+        const ov::ParamDef* entry = ov::findParamByCode(assignment.substr(0, assignment.find('=')));
         if (entry->isInt())
             continue;
         switch (defaultReason(arguments.params, entry->realField)) {

@@ -48,12 +48,12 @@ QRect parseRect(const QString& text)
     return QRect(values[0], values[1], values[2], values[3]);
 }
 
-Panel loadPanel(const QString& spec, const QRect& crop, double scale)
+Panel loadPanel(const QString& desc, const QRect& crop, double scale)
 {
-    const qsizetype split = spec.lastIndexOf('=');
+    const qsizetype split = desc.lastIndexOf('=');
     if (split <= 0)
-        fail("--panel wants CAPTION=FILE: " + spec);
-    const QString path = spec.mid(split + 1);
+        fail("--panel wants CAPTION=FILE: " + desc);
+    const QString path = desc.mid(split + 1);
     QImage picture(path);
     if (picture.isNull())
         fail("cannot read " + path);
@@ -64,7 +64,7 @@ Panel loadPanel(const QString& spec, const QRect& crop, double scale)
     }
     if (scale != 1.0)
         picture = picture.scaled(picture.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return Panel{spec.left(split), picture.convertToFormat(QImage::Format_RGB32)};
+    return Panel{desc.left(split), picture.convertToFormat(QImage::Format_RGB32)};
 }
 
 }  // namespace
@@ -100,8 +100,8 @@ int main(int argc, char** argv)
     if (!(factor > 0.0 && factor <= 8.0))
         fail("--scale wants a factor above 0 and up to 8");
     QList<Panel> panels;
-    for (const QString& spec : parser.values(panel))
-        panels << loadPanel(spec, rect, factor);
+    for (const QString& desc : parser.values(panel))
+        panels << loadPanel(desc, rect, factor);
 
     const int perRow = parser.isSet(columns) ? std::max(1, parser.value(columns).toInt()) : int(panels.size());
     const int rows = int((panels.size() + perRow - 1) / perRow);

@@ -95,7 +95,7 @@ piParam parameters(const QStringList& assignments)
     piParam params = ov::defaultParams();
     for (const QString& assignment : assignments) {
         const qsizetype eq = assignment.indexOf('=');
-        const ov::ParamSpec* entry = eq > 0 ? ov::findParamByCode(assignment.left(eq).toStdString()) : nullptr;
+        const ov::ParamDef* entry = eq > 0 ? ov::findParamByCode(assignment.left(eq).toStdString()) : nullptr;
         bool ok = false;
         const double value = assignment.mid(eq + 1).toDouble(&ok);
         if (entry == nullptr || !ok)

@@ -13,7 +13,7 @@
 
 namespace ov {
 
-struct ParamSpec {
+struct ParamDef {
     const char* code;                 // "BVSZ": parameter map key, preset attribute, slider name
     std::uint32_t key;                // scripting key, fourcc("bvsz")
     std::int32_t piParam::*intField;  // set for the four integers
@@ -28,7 +28,7 @@ struct ParamSpec {
 inline constexpr std::size_t kParamCount = 20;
 
 // In the block's field order.
-inline constexpr std::array<ParamSpec, kParamCount> kParamTable{{
+inline constexpr std::array<ParamDef, kParamCount> kParamTable{{
     {"OMD", fourcc("omd_"), &piParam::OMD, nullptr, "Output mode", " ", 0},
     {"SCS", fourcc("scs_"), &piParam::SCS, nullptr, "Colorspace", " ", 0},
     {"BVSZ", fourcc("bvsz"), nullptr, &piParam::BVSZ, "Brevinor Size", " ", 0.0},
@@ -56,24 +56,24 @@ inline constexpr std::array<ParamSpec, kParamCount> kParamTable{{
 inline constexpr std::array<std::size_t, kParamCount> kScriptWriteOrder{0, 1,  2,  3,  4,  5,  6,  7,  8,  10,
                                                                         9, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
-constexpr const ParamSpec* findParamByKey(std::uint32_t key)
+constexpr const ParamDef* findParamByKey(std::uint32_t key)
 {
-    for (const ParamSpec& entry : kParamTable)
+    for (const ParamDef& entry : kParamTable)
         if (entry.key == key)
             return &entry;
     return nullptr;
 }
 
-constexpr const ParamSpec* findParamByCode(std::string_view code)
+constexpr const ParamDef* findParamByCode(std::string_view code)
 {
-    for (const ParamSpec& entry : kParamTable)
+    for (const ParamDef& entry : kParamTable)
         if (code == entry.code)
             return &entry;
     return nullptr;
 }
 
 // The parameter's value as a real (integers convert exactly).
-constexpr double paramValue(const piParam& params, const ParamSpec& entry)
+constexpr double paramValue(const piParam& params, const ParamDef& entry)
 {
     return entry.isInt() ? double(params.*entry.intField) : params.*entry.realField;
 }
@@ -81,7 +81,7 @@ constexpr double paramValue(const piParam& params, const ParamSpec& entry)
 constexpr piParam defaultParams()
 {
     piParam params{};
-    for (const ParamSpec& entry : kParamTable) {
+    for (const ParamDef& entry : kParamTable) {
         if (entry.isInt())
             params.*entry.intField = std::int32_t(entry.defaultValue);
         else

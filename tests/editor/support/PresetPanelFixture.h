@@ -151,7 +151,7 @@ protected:
     // Equal within the six significant digits that a preset file keeps.
     static bool sameParams(const piParam& a, const piParam& b)
     {
-        for (const ov::ParamSpec& entry : ov::kParamTable) {
+        for (const ov::ParamDef& entry : ov::kParamTable) {
             const double x = ov::paramValue(a, entry), y = ov::paramValue(b, entry);
             if (std::abs(x - y) > 5e-6 * std::max(1.0, std::abs(x)))
                 return false;
