@@ -363,8 +363,9 @@ TEST_F(WindowRun, StartsWithOnePreviewAfterTheColourSetup)
     const qsizetype preview = trace.indexOf("OQ-MyImageData::procImData()");
     ASSERT_GE(setup, 0);
     EXPECT_GT(preview, setup);
-    if (isJapaneseLocale())
+    if (isJapaneseLocale()) {
         EXPECT_EQ(window->updateManager, nullptr);
+    }
 }
 
 struct ProgressStep {
