@@ -1,17 +1,5 @@
-// main of the tests that need the editor's own application object: as QtTestMain, with an OVApp.
-#include <gtest/gtest.h>
-
+// main of the tests that need the editor's own application object, OVApp.
 #include "app/OVApp.h"
+#include "support/WidgetTestRun.h"
 
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests))
-        return RUN_ALL_TESTS();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY"))
-        return RUN_ALL_TESTS();
-    OVApp app(argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runWidgetTests<OVApp>(argc, argv); }

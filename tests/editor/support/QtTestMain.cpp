@@ -1,20 +1,6 @@
-// main of the editor's widget tests: one QApplication for all tests (the platform comes from
-// QT_QPA_PLATFORM in the test environment, offscreen when it names none). Listing the tests needs
-// no application, so that the build can list them without a display. The X11 tests, asked to run
-// without an X server, run without an application and skip.
-#include <gtest/gtest.h>
-
+// main of the editor's widget tests, with a plain QApplication.
 #include <QApplication>
 
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests))
-        return RUN_ALL_TESTS();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY"))
-        return RUN_ALL_TESTS();
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
+#include "support/WidgetTestRun.h"
+
+int main(int argc, char** argv) { return runWidgetTests<QApplication>(argc, argv); }
