@@ -363,16 +363,9 @@ TEST_F(MainWindowOnRealEngine, ShowsTheFirstPreviewOfTheBundledPhoto)
     ModalWatcher boxes;
     ScopedTrace trace;
 
-    const QImage photo =
-        QImage(qEnvironmentVariable("OV_SOURCE_DIR") + "/samples/astronaut.png").convertToFormat(QImage::Format_RGB888);
-    ASSERT_FALSE(photo.isNull());
+    TestImage photo = TestImage::samplePhoto();
+    ASSERT_GT(photo.width(), 0);
     const int w = photo.width(), h = photo.height();
-    const int rowBytes = int(ov::rowBytesFor(w, 3));
-    std::vector<uchar> host(std::size_t(rowBytes) * h + 64);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&host[std::size_t(y) * rowBytes], photo.constScanLine(y), std::size_t(w) * 3);
-    QImage display(w, h, QImage::Format_ARGB32);
-    rgb8ToQImage(w, h, host.data(), rowBytes, display.bits(), int(display.bytesPerLine()));
 
     piParam params = ov::defaultParams();
     params.BVSZ = 0.4;
@@ -384,7 +377,8 @@ TEST_F(MainWindowOnRealEngine, ShowsTheFirstPreviewOfTheBundledPhoto)
         QCoreApplication::removeTranslator(translation);
         delete translation;
     });
-    MyMainWindow window(w, h, display.bits(), int(display.bytesPerLine()), host.data(), rowBytes, PS_RGB8, &params);
+    MyMainWindow window(w, h, photo.displayBits(), photo.displayRowBytes(), photo.rows(), photo.rowBytes(), PS_RGB8,
+                        &params);
     window.resize(1280, 860);
     window.show();
     QApplication::processEvents();

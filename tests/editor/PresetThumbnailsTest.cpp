@@ -222,17 +222,8 @@ TEST_F(RealEngineThumbnails, DefaultsAndAStrongFlatteningDiffer)
 TEST_F(RealEngineThumbnails, PredefinedPresetsOnThePhotoMakeTheScreenshot)
 {
     copyPredefinedPresets();
-    const QImage photo =
-        QImage(qEnvironmentVariable("OV_SOURCE_DIR") + "/samples/astronaut.png").convertToFormat(QImage::Format_RGB888);
-    ASSERT_FALSE(photo.isNull());
-    const int w = photo.width(), h = photo.height();
-    TestImage image(w, h);
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(image.rows() + std::size_t(y) * image.rowBytes(), photo.constScanLine(y), std::size_t(w) * 3);
-        QRgb* line = reinterpret_cast<QRgb*>(image.displayBits() + std::size_t(y) * image.displayRowBytes());
-        for (int x = 0; x < w; ++x)
-            line[x] = photo.pixel(x, y);
-    }
+    TestImage image = TestImage::samplePhoto();
+    ASSERT_GT(image.width(), 0);
     auto made = makePanel(image);
     ASSERT_GE(panel->presetList->count(), 6);
 

@@ -11,6 +11,7 @@
 #include "image/MyImageData.h"
 #include "ovbridge/RunRecord.h"
 #include "support/EditorFixture.h"
+#include "support/TestImage.h"
 
 namespace {
 
@@ -34,19 +35,12 @@ protected:
 
 TEST_F(RealEngine, ComputesAPreviewOfTheBundledPhoto)
 {
-    const QImage photo =
-        QImage(qEnvironmentVariable("OV_SOURCE_DIR") + "/samples/astronaut.png").convertToFormat(QImage::Format_RGB888);
-    ASSERT_FALSE(photo.isNull());
+    TestImage photo = TestImage::samplePhoto();
+    ASSERT_GT(photo.width(), 0);
     const int w = photo.width(), h = photo.height();
-    const int rowBytes = int(ov::rowBytesFor(w, 3));
-    std::vector<uchar> host(std::size_t(rowBytes) * h + 64);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&host[std::size_t(y) * rowBytes], photo.constScanLine(y), std::size_t(w) * 3);
-    QImage display(w, h, QImage::Format_ARGB32);
-    rgb8ToQImage(w, h, host.data(), rowBytes, display.bits(), int(display.bytesPerLine()));
 
     MyImageData data(&window);
-    data.init(w, h, display.bits(), int(display.bytesPerLine()), host.data(), rowBytes, PS_RGB8);
+    data.init(w, h, photo.displayBits(), photo.displayRowBytes(), photo.rows(), photo.rowBytes(), PS_RGB8);
     data.setup();
     data.setInRectDec(data.imageRect(), 2);
     window.params.BVSZ = 0.4;

@@ -39,6 +39,18 @@ TestImage::TestImage(int width, int height, int pixelType)
         rgb8ToQImage(w, h, host.data(), stride, display.bits(), int(display.bytesPerLine()));
 }
 
+TestImage TestImage::samplePhoto()
+{
+    const QImage photo =
+        QImage(qEnvironmentVariable("OV_SOURCE_DIR") + "/samples/astronaut.png").convertToFormat(QImage::Format_RGB888);
+    TestImage image(photo.width(), photo.height());
+    for (int y = 0; y < image.h; ++y)
+        std::memcpy(&image.host[std::size_t(y) * image.stride], photo.constScanLine(y), std::size_t(image.w) * 3);
+    rgb8ToQImage(image.w, image.h, image.host.data(), image.stride, image.display.bits(),
+                 int(image.display.bytesPerLine()));
+    return image;
+}
+
 int TestImage::sample(int x, int y, int c) const
 {
     if (type == 3) {

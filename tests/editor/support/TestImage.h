@@ -13,6 +13,9 @@ class TestImage {
 public:
     // pixelType 1 (8-bit) or 3 (16-bit); every sample differs from its neighbours.
     TestImage(int width, int height, int pixelType = 1);
+    // The bundled photograph (samples/astronaut.png below OV_SOURCE_DIR) as 8-bit host rows with
+    // their display copy; an empty image when the file cannot be read.
+    static TestImage samplePhoto();
 
     int width() const { return w; }
     int height() const { return h; }
