@@ -44,7 +44,7 @@ void removeWeakDetails(GIMG<uint8_t>& contrast, float w)
     multiplyCScaled(roiView(contrast), k, 4);
 }
 
-void extractDetails(GIMG<float>& lum, const DetailParams& params, AreaFilterScratch& scratch)
+void extractDetails(GIMG<float>& lum, const DetailParams& params, AreaFilterScratch& scratch, WorkPlanes& work)
 {
     const int32_t smallDetailArea = params.smallDetailArea;
     const int32_t detailArea = params.detailArea;
@@ -55,9 +55,9 @@ void extractDetails(GIMG<float>& lum, const DetailParams& params, AreaFilterScra
         return;
     }
 
-    GIMG<uint8_t> a(plane.width, plane.height);
-    GIMG<uint8_t> b(plane.width, plane.height);
-    GIMG<uint8_t> c(plane.width, plane.height);
+    WorkPlane<uint8_t> a(work, plane.width, plane.height);
+    WorkPlane<uint8_t> b(work, plane.width, plane.height);
+    WorkPlane<uint8_t> c(work, plane.width, plane.height);
     multiplyC(plane, kToBytes);
     narrowPlane(plane, roiView(a));
     copyBytes(a, b);
@@ -82,11 +82,17 @@ void extractDetails(GIMG<float>& lum, const DetailParams& params, AreaFilterScra
     multiplyC(plane, params.detailStrength / kToBytes);
 
     if (std::fabs(params.detailBoostInv - 1.0f) > kNeutralBoostTolerance) {
-        GIMG<float> magnitudes(plane.width, plane.height);
+        WorkPlane<float> magnitudes(work, plane.width, plane.height);
         absolute(plane, roiView(magnitudes));
         applyPowerCurve(roiView(magnitudes), params.detailBoostInv);
         applySigns(roiView(magnitudes), plane);
     }
+}
+
+void extractDetails(GIMG<float>& lum, const DetailParams& params, AreaFilterScratch& scratch)
+{
+    WorkPlanes work;
+    extractDetails(lum, params, scratch, work);
 }
 
 }  // namespace ov

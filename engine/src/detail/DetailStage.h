@@ -4,6 +4,7 @@
 
 #include "filters/AreaFilterScratch.h"
 #include "image/Img.h"
+#include "image/WorkPlanes.h"
 
 namespace ov {
 
@@ -30,8 +31,10 @@ struct DetailParams {
 //   - the plane = (A - 128) x (detailStrength / 255.5), then the power curve on the
 //     magnitudes (signs kept) when |detailBoostInv - 1| > 0.0001.
 // Integer steps saturate at 0 and 255. The area filter's working memory is kept in `scratch`
-// for the next tiles. Failures are raised: std::bad_alloc for a working plane, code 109 when
-// the area filter fails.
+// for the next tiles, its working planes come from `work`. Failures are raised: std::bad_alloc
+// for a working plane, code 109 when the area filter fails.
+void extractDetails(GIMG<float>& lum, const DetailParams& params, AreaFilterScratch& scratch, WorkPlanes& work);
+// The same with working planes of its own, released on return.
 void extractDetails(GIMG<float>& lum, const DetailParams& params, AreaFilterScratch& scratch);
 
 // Weak-detail removal on a contrast plane, w in (0.01, 1]: contrasts of w x 128 or less

@@ -1,10 +1,12 @@
 #include "edges/EdgeStage.h"
 
 #include <algorithm>
+#include <span>
 
 #include "edges/EdgeKind.h"
 #include "edges/FattenEdges.h"
 #include "filters/FeatureRemoval.h"
+#include "frame/EngineError.h"
 #include "frame/SaturatingCast.h"
 #include "primitives/ByteArithmetic.h"
 #include "primitives/Canny.h"
@@ -15,7 +17,6 @@
 #include "primitives/PlaneView.h"
 #include "primitives/ScaledMultiply.h"
 #include "primitives/Sobel.h"
-#include "primitives/WorkBuffer.h"
 
 namespace ov {
 
@@ -29,15 +30,28 @@ constexpr size_t kWorkSlack = 100;
 // A multiplier of 0 ... 255 from a float product, truncated.
 int32_t byteMultiplier(float product) { return std::clamp(saturatingTrunc<int32_t>(product), 0, 255); }
 
+// The scratch of the derivative and Canny primitives, lent by the stage's working memory; code
+// 108 when it cannot be had.
+WorkPlanes::Lease primitiveScratch(WorkPlanes& work, int32_t w, int32_t h, const EdgeKind& kind)
+{
+    WorkPlanes::Lease lease =
+        work.lend(std::max(sobelBufferSize(w, kind.maskSize), kind.lines ? cannyBufferSize(w, h) : 0) + kWorkSlack,
+                  WorkPlanes::Memory::signal);
+    if (lease.data() == nullptr)
+        raiseEngineError(kNoWorkBuffer);
+    return lease;
+}
+
 // The derivatives of one plane and the scratch of the derivative and Canny primitives.
 struct Gradients {
-    Gradients(int32_t w, int32_t h, const EdgeKind& kind)
-        : work(std::max(sobelBufferSize(w, kind.maskSize), kind.lines ? cannyBufferSize(w, h) : 0) + kWorkSlack),
-          dx(w, h), dy(w, h)
+    Gradients(WorkPlanes& planes, int32_t w, int32_t h, const EdgeKind& kind)
+        : scratch(primitiveScratch(planes, w, h, kind)), dx(planes, w, h), dy(planes, w, h)
     {}
-    WorkBuffer work;
-    GIMG<int16_t> dx;
-    GIMG<int16_t> dy;
+    std::span<uint8_t> work() const { return {scratch.data(), scratch.size()}; }
+
+    WorkPlanes::Lease scratch;
+    WorkPlane<int16_t> dx;
+    WorkPlane<int16_t> dy;
 };
 
 // Line kinds: the magnitudes on the Canny lines.
@@ -45,7 +59,7 @@ void lineMagnitudes(Gradients& g, const EdgeKind& kind, GIMG<uint8_t>& a, GIMG<u
                     int32_t weakEdgeLevel)
 {
     const float low = (static_cast<float>(weakEdgeLevel) + 1.0f) * static_cast<float>(kind.gain);
-    canny(roiView(g.dx), roiView(g.dy), roiView(lines), low, 2.0f * low, g.work.bytes());
+    canny(roiView(g.dx), roiView(g.dy), roiView(lines), low, 2.0f * low, g.work());
     const int32_t s = byteMultiplier(std::min(edgeStrength * 32.0f, 255.0f));
     absSumScaled(roiView(g.dx), roiView(g.dy), 0);
     multiplyCScaled(roiView(g.dy), s, kind.shift + 5);
@@ -77,12 +91,12 @@ void edgeMagnitudes(Gradients& g, const EdgeKind& kind, GIMG<uint8_t>& a, float 
 
 }  // namespace
 
-void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& scratch)
+void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& scratch, WorkPlanes& work)
 {
     const EdgeKind kind = edgeKindOf(params.kind);
     const PlaneView<float> p = roiView(copy);
-    GIMG<uint8_t> a(p.width, p.height);
-    GIMG<uint8_t> b(p.width, p.height);
+    WorkPlane<uint8_t> a(work, p.width, p.height);
+    WorkPlane<uint8_t> b(work, p.width, p.height);
     multiplyC(p, kToBytes);
     narrowPlane(p, roiView(a));
 
@@ -93,8 +107,8 @@ void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& s
     }
 
     {
-        Gradients g(p.width, p.height, kind);
-        sobelDerivatives(roiView(a), roiView(g.dx), roiView(g.dy), kind.maskSize, g.work.bytes());
+        Gradients g(work, p.width, p.height, kind);
+        sobelDerivatives(roiView(a), roiView(g.dx), roiView(g.dy), kind.maskSize, g.work());
         if (kind.lines)
             lineMagnitudes(g, kind, a, b, params.edgeStrength, params.weakEdgeLevel);
         else
@@ -108,6 +122,12 @@ void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& s
 
     widenPlane(roiView(a), p);
     multiplyC(p, kFromBytes);
+}
+
+void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& scratch)
+{
+    WorkPlanes work;
+    edgePlane(copy, params, scratch, work);
 }
 
 }  // namespace ov

@@ -4,6 +4,7 @@
 
 #include "filters/AreaFilterScratch.h"
 #include "image/Img.h"
+#include "image/WorkPlanes.h"
 #include "pixels/PlaneConversion.h"
 
 namespace ov {
@@ -36,7 +37,10 @@ struct EdgeParams {
 //      when smallEdgeLength > 1, the edge fragments below that length sink to their surroundings;
 //   - when edgeFatten > 0.33: A fattened (FattenEdges.h);
 //   - P = A / 255.
-// Integer steps round half to even and saturate.
+// Integer steps round half to even and saturate. The working planes and the primitives' scratch
+// come from `work`.
+void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& scratch, WorkPlanes& work);
+// The same with working planes of its own, released on return.
 void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& scratch);
 
 }  // namespace ov

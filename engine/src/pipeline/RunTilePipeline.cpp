@@ -1,7 +1,8 @@
 #include "pipeline/RunTilePipeline.h"
 
+#include <array>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "frame/NestedParallelism.h"
@@ -20,16 +21,21 @@ constexpr float kStageThreshold = 0.01f;
 
 bool runsStage(float strength) { return strength > kStageThreshold; }
 
-// A tile-sized plane for each of the three channels, owned by the pipeline for one call.
-OwnedPlanes tilePlanes(const PlaneSet& like)
-{
-    OwnedPlanes owned;
-    for (std::unique_ptr<GIMG<float>>& plane : owned)
-        plane = std::make_unique<GIMG<float>>(like[0]->roiWidth, like[0]->roiHeight);
-    return owned;
-}
+// A tile-sized plane for each of the three channels, in the tile's working memory for one call.
+class TileWorkPlanes {
+public:
+    void take(WorkPlanes& work, const PlaneSet& like)
+    {
+        for (std::optional<WorkPlane<float>>& plane : planes_)
+            plane.emplace(work, like[0]->roiWidth, like[0]->roiHeight);
+    }
+    bool taken() const { return planes_[0].has_value(); }
+    GIMG<float>& operator[](size_t k) { return *planes_[k]; }
+    PlaneSet set() { return {&*planes_[0], &*planes_[1], &*planes_[2]}; }
 
-PlaneSet setOf(const OwnedPlanes& owned) { return {owned[0].get(), owned[1].get(), owned[2].get()}; }
+private:
+    std::array<std::optional<WorkPlane<float>>, kPlaneCount> planes_;
+};
 
 // Every sample of the three planes set to v.
 void paint(const PlaneSet& planes, float v)
@@ -111,23 +117,27 @@ struct StagePlan {
 // the luminance into details, turning the three copies into edge maps; in the order in which a
 // failure is reported. Run one after the other, they share one working memory.
 std::vector<std::function<void()>> independentWork(const StagePlan& plan, const PlaneSet& planes,
-                                                   GIMG<float>* luminance, const OwnedPlanes& edgeMaps,
-                                                   TileScratch& scratch, const TileStages& stages)
+                                                   GIMG<float>* luminance, TileWorkPlanes& edgeMaps,
+                                                   TileScratch& scratch, bool shared, const TileStages& stages)
 {
-    const bool shared = parallelLoopsRunSerially();
     std::vector<std::function<void()>> work;
     if (plan.smoothing)
         for (size_t k = 0; k < 3; ++k)
             work.emplace_back([&, k, shared] {
-                stages.smoothPlane(*planes[k], plan.smoothingParams, scratch.smoothingOf(k, shared));
+                stages.smoothPlane(*planes[k], plan.smoothingParams, scratch.smoothingOf(k, shared),
+                                   scratch.smoothingPlanesOf(k, shared));
             });
     if (plan.details)
-        work.emplace_back(
-            [&, luminance, shared] { stages.extractDetails(*luminance, plan.detailParams, scratch.detailOf(shared)); });
+        work.emplace_back([&, luminance, shared] {
+            stages.extractDetails(*luminance, plan.detailParams, scratch.detailOf(shared),
+                                  scratch.detailPlanesOf(shared));
+        });
     if (plan.edges)
         for (size_t k = 0; k < 3; ++k)
-            work.emplace_back(
-                [&, k, shared] { stages.edgePlane(*edgeMaps[k], plan.edgeParams, scratch.edgesOf(k, shared)); });
+            work.emplace_back([&, k, shared] {
+                stages.edgePlane(edgeMaps[k], plan.edgeParams, scratch.edgesOf(k, shared),
+                                 scratch.edgePlanesOf(k, shared));
+            });
     return work;
 }
 
@@ -136,18 +146,19 @@ std::vector<std::function<void()>> independentWork(const StagePlan& plan, const 
 void runTilePipeline(const PlaneSet& planes, const OvFilterValues& v, TileScratch& scratch, const TileStages& stages)
 {
     const StagePlan plan(v);
+    const bool shared = parallelLoopsRunSerially();
 
     // What the detail and edge stages see: the tile as fetched.
-    OwnedPlanes edgeMaps;
+    TileWorkPlanes edgeMaps;
     if (plan.edges) {
-        edgeMaps = tilePlanes(planes);
+        edgeMaps.take(scratch.tilePlanes, planes);
         for (size_t k = 0; k < 3; ++k)
-            copyPlane<float>(roiView(*planes[k]), roiView(*edgeMaps[k]));
+            copyPlane<float>(roiView(*planes[k]), roiView(edgeMaps[k]));
     }
-    std::unique_ptr<GIMG<float>> luminance;
+    std::optional<WorkPlane<float>> luminance;
     if (plan.details) {
-        luminance = std::make_unique<GIMG<float>>(planes[0]->roiWidth, planes[0]->roiHeight);
-        stages.computeLuminance(*planes[0], *planes[1], *planes[2], *luminance);
+        luminance.emplace(scratch.tilePlanes, planes[0]->roiWidth, planes[0]->roiHeight);
+        stages.computeLuminance(*planes[0], *planes[1], *planes[2], *luminance, scratch.tilePlanes);
     }
 
     // The base: painted, or smoothed (between the twists) and colour-adjusted; with the details
@@ -157,7 +168,7 @@ void runTilePipeline(const PlaneSet& planes, const OvFilterValues& v, TileScratc
     if (plan.twisted)
         stages.twistToLumaChroma(planes);
     const std::vector<std::function<void()>> work =
-        independentWork(plan, planes, luminance.get(), edgeMaps, scratch, stages);
+        independentWork(plan, planes, luminance ? &*luminance : nullptr, edgeMaps, scratch, shared, stages);
     parallelFor(static_cast<int>(work.size()), [&](int i) { work[static_cast<size_t>(i)](); });
     if (plan.twisted)
         stages.twistToRgb(planes);
@@ -169,7 +180,7 @@ void runTilePipeline(const PlaneSet& planes, const OvFilterValues& v, TileScratc
         luminance.reset();
     }
     if (plan.edges)
-        drawEdges(planes, setOf(edgeMaps), plan.flags);
+        drawEdges(planes, edgeMaps.set(), plan.flags);
 }
 
 }  // namespace ov

@@ -6,6 +6,7 @@
 #include "edges/EdgeStage.h"
 #include "filters/AreaFilterScratch.h"
 #include "image/Img.h"
+#include "image/WorkPlanes.h"
 #include "pixels/PlaneConversion.h"
 #include "smoothing/SmoothingStage.h"
 
@@ -18,12 +19,14 @@ namespace ov {
 struct TileStages {
     void (*twistToLumaChroma)(const PlaneSet& planes);
     void (*twistToRgb)(const PlaneSet& planes);
-    void (*smoothPlane)(GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch& scratch);
+    void (*smoothPlane)(GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch& scratch,
+                        WorkPlanes& work);
     void (*adjustColour)(const PlaneSet& planes, float contrast, float brightness, float saturation,
                          float saturationBoostInv);
-    void (*computeLuminance)(const GIMG<float>& r, const GIMG<float>& g, const GIMG<float>& b, GIMG<float>& lum);
-    void (*extractDetails)(GIMG<float>& lum, const DetailParams& params, AreaFilterScratch& scratch);
-    void (*edgePlane)(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& scratch);
+    void (*computeLuminance)(const GIMG<float>& r, const GIMG<float>& g, const GIMG<float>& b, GIMG<float>& lum,
+                             WorkPlanes& work);
+    void (*extractDetails)(GIMG<float>& lum, const DetailParams& params, AreaFilterScratch& scratch, WorkPlanes& work);
+    void (*edgePlane)(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& scratch, WorkPlanes& work);
 };
 
 // The engine's stages: the colour twists and smoothPlane of the smoothing stage, adjustColour,

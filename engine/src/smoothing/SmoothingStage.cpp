@@ -45,15 +45,15 @@ float firstScale(int32_t area)
 
 }  // namespace
 
-void smoothPlane(GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch& scratch)
+void smoothPlane(GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch& scratch, WorkPlanes& work)
 {
     const PlaneView<float> p = roiView(plane);
-    GIMG<uint8_t> bytes(p.width, p.height);
-    GIMG<uint8_t> complemented(p.width, p.height);
+    WorkPlane<uint8_t> bytes(work, p.width, p.height);
+    WorkPlane<uint8_t> complemented(work, p.width, p.height);
 
     quantise(p, bytes);
     if (params.featureBoost > kLeastFeatureBoost)
-        toggleFilter(bytes, params.featureBoost);
+        toggleFilter(bytes, params.featureBoost, work);
 
     const auto ratio = static_cast<float>(kScaleRatio);
     float scale = firstScale(params.area);
@@ -67,6 +67,12 @@ void smoothPlane(GIMG<float>& plane, const SmoothingParams& params, AreaFilterSc
     }
 
     dequantise(bytes, p);
+}
+
+void smoothPlane(GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch& scratch)
+{
+    WorkPlanes work;
+    smoothPlane(plane, params, scratch, work);
 }
 
 }  // namespace ov

@@ -4,6 +4,7 @@
 
 #include "filters/AreaFilterScratch.h"
 #include "image/Img.h"
+#include "image/WorkPlanes.h"
 #include "pixels/PlaneConversion.h"
 
 namespace ov {
@@ -19,7 +20,9 @@ struct SmoothingParams {
 // 0.01, then at each of three scales (area / 4, area / 2 and area) cleared of its bright and then
 // its dark features smaller than that scale, and converted back (/ 255.5). A scale of 1 or less
 // does nothing. The per-tile pipeline runs the three planes in parallel, each with its own
-// scratch.
+// scratch and working planes; its 8-bit working planes come from `work`.
+void smoothPlane(GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch& scratch, WorkPlanes& work);
+// The same with working planes of its own, released on return.
 void smoothPlane(GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch& scratch);
 
 }  // namespace ov

@@ -40,7 +40,7 @@ void erodePass(PlaneView<uint8_t> plane)
 
 }  // namespace
 
-void toggleFilter(GIMG<uint8_t>& plane, float amount)
+void toggleFilter(GIMG<uint8_t>& plane, float amount, WorkPlanes& work)
 {
     if (!(amount >= kLeastAmount))
         return;
@@ -53,8 +53,8 @@ void toggleFilter(GIMG<uint8_t>& plane, float amount)
         return;
 
     const PlaneView<uint8_t> a = roiView(plane);
-    GIMG<uint8_t> dilatedImage(a.width, a.height);
-    GIMG<uint8_t> erodedImage(a.width, a.height);
+    WorkPlane<uint8_t> dilatedImage(work, a.width, a.height);
+    WorkPlane<uint8_t> erodedImage(work, a.width, a.height);
     const PlaneView<uint8_t> dilated = roiView(dilatedImage);
     const PlaneView<uint8_t> eroded = roiView(erodedImage);
 
@@ -67,7 +67,7 @@ void toggleFilter(GIMG<uint8_t>& plane, float amount)
     takeNearerExtreme(dilated, eroded, a);
 
     if (fraction > kLeastFraction) {
-        GIMG<uint8_t> toggledImage(a.width, a.height);
+        WorkPlane<uint8_t> toggledImage(work, a.width, a.height);
         const PlaneView<uint8_t> toggled = roiView(toggledImage);
         copyPlane<uint8_t>(a, toggled);
         dilatePass(dilated);
@@ -76,6 +76,12 @@ void toggleFilter(GIMG<uint8_t>& plane, float amount)
         const uint32_t weight = static_cast<uint32_t>(saturatingTrunc<int32_t>(fraction * 255.0f));
         addWeighted(toggled, 255 - weight, a, weight);
     }
+}
+
+void toggleFilter(GIMG<uint8_t>& plane, float amount)
+{
+    WorkPlanes work;
+    toggleFilter(plane, amount, work);
 }
 
 }  // namespace ov

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "image/Img.h"
+#include "image/WorkPlanes.h"
 
 namespace ov {
 
@@ -12,6 +13,9 @@ namespace ov {
 // pass; each pixel then takes the nearer of its dilated and eroded values (the dilated one on a
 // tie). When the amount's fraction f exceeds 0.06, one more pass toggles the result again and is
 // blended into it with weight trunc(f * 255) out of 255. Amounts below 0.01 (and NaN) do nothing.
+// Its working planes come from `work`.
+void toggleFilter(GIMG<uint8_t>& plane, float amount, WorkPlanes& work);
+// The same with working planes of its own, released on return.
 void toggleFilter(GIMG<uint8_t>& plane, float amount);
 
 }  // namespace ov

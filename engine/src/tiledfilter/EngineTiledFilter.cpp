@@ -14,13 +14,14 @@ int32_t runTiledFilter(const PSFilterJob* job, const OvFilterValues& values) noe
     if (!isUsableFilterJob(job))
         return OV_RESULT_BAD_JOB;
     return exportBoundary([&] {
-        const auto slots = static_cast<size_t>(defaultTileSlots());
-        std::vector<TileScratch> scratch(slots);
+        const TileQueueSize queue = defaultTileQueue();
+        const auto workers = static_cast<size_t>(queue.workers);
+        std::vector<TileScratch> scratch(workers);
         std::vector<TilePipeline> pipelines;
-        pipelines.reserve(slots);
+        pipelines.reserve(workers);
         for (TileScratch& s : scratch)
             pipelines.push_back(engineTilePipeline(s));
-        return filterTiled(job, values, pipelines);
+        return filterTiled(job, values, pipelines, queue);
     });
 }
 

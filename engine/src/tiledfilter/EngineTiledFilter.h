@@ -7,9 +7,9 @@
 
 namespace ov {
 
-// ovBrevinorRGB2's body: filterTiled with the engine's per-tile pipeline, one pipeline and its
-// area-filter memory for each tile in flight (as many as there are OpenMP threads), all of it
-// released before the call returns. Never throws.
+// ovBrevinorRGB2's body: filterTiled with the engine's per-tile pipeline and the engine's queue
+// (defaultTileQueue), one pipeline and its working memory for each worker, all of it released
+// before the call returns. Never throws.
 int32_t runTiledFilter(const PSFilterJob* job, const OvFilterValues& values) noexcept;
 
 }  // namespace ov

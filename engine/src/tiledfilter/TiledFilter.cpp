@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "frame/FilterJobValidation.h"
 #include "frame/SaturatingCast.h"
 #include "pixels/PixelType.h"
+#include "tiledfilter/TileQueue.h"
 #include "tiling/TileManager.h"
 
 namespace ov {
@@ -21,25 +24,24 @@ namespace {
 
 constexpr int32_t kProgressTotal = 10000;
 
-// The planes of the tiles in flight: slot 0 uses the tile manager's own, the others get planes
-// of the tile's size when first needed.
+// The output slots' planes: slot 0 uses the tile manager's own, the others get planes of the
+// tile's size up front, on the calling thread.
 class TileSlots {
 public:
-    explicit TileSlots(const TileManager& tiles) : tiles_(tiles) {}
-
-    const PlaneSet& planes(int32_t slot)
+    TileSlots(const TileManager& tiles, int32_t slots) : tiles_(tiles)
     {
-        if (slot == 0)
-            return tiles_.planes();
-        auto& extra = extra_[static_cast<size_t>(slot - 1)];
-        if (!extra.owned[0])
+        extra_.resize(static_cast<size_t>(std::max(slots - 1, 0)));
+        for (Extra& extra : extra_) {
             for (std::unique_ptr<GIMG<float>>& plane : extra.owned)
                 plane = std::make_unique<GIMG<float>>(tiles_.tileWidth(), tiles_.tileHeight());
-        extra.set = {extra.owned[0].get(), extra.owned[1].get(), extra.owned[2].get()};
-        return extra.set;
+            extra.set = {extra.owned[0].get(), extra.owned[1].get(), extra.owned[2].get()};
+        }
     }
 
-    void reserve(int32_t slots) { extra_.resize(static_cast<size_t>(std::max(slots - 1, 0))); }
+    const PlaneSet& planes(int32_t slot) const
+    {
+        return slot == 0 ? tiles_.planes() : extra_[static_cast<size_t>(slot - 1)].set;
+    }
 
 private:
     struct Extra {
@@ -72,46 +74,32 @@ class TileRun {
 public:
     TileRun(const PSFilterJob& job, const OvFilterValues& values, std::span<const TilePipeline> pipelines)
         : job_(job), values_(tileFilterValues(values, job.dec)), pipelines_(pipelines),
-          slots_(static_cast<int32_t>(pipelines.size())), edgeSmoothArea_(values.edgeSmoothArea), planes_(tiles_)
+          edgeSmoothArea_(values.edgeSmoothArea)
     {}
 
     // Plans the tiles and filters them all, up to a cancel; failures are thrown.
-    int32_t run()
+    int32_t run(TileQueueSize queue)
     {
         const TileSize largest = largestTile(job_.width, job_.height);
         if (!tiles_.setupTiles(job_, largest.width, largest.height, tileOverlapFraction(edgeSmoothArea_)))
             return kNoTile;
-        const int64_t step = progressStep(tiles_.tilesX(), tiles_.tilesY());
-        planes_.reserve(slots_);
+        positions_ = tiles_.upcomingTiles(std::numeric_limits<int32_t>::max());
+        if (positions_.empty())
+            return kNoTile;
+        const auto tileCount = static_cast<int32_t>(positions_.size());
+        const int32_t workers =
+            std::min({std::max(queue.workers, 1), static_cast<int32_t>(pipelines_.size()), tileCount});
+        const int32_t slots = workers == 1 ? 1 : std::clamp(queue.slots, 1, tileCount);
+        slots_ = std::make_unique<TileSlots>(tiles_, slots);
+        step_ = progressStep(tiles_.tilesX(), tiles_.tilesY());
 
         // The first tile is fetched before any progress call: a pixel type that cannot be
         // fetched ends the call with -1 at once.
-        std::vector<TilePosition> batch = tiles_.upcomingTiles(slots_);
-        if (batch.empty() || !tiles_.fetchTile(batch[0], planes_.planes(0)))
+        if (!tiles_.fetchTile(positions_[0], slots_->planes(0)))
             return kNoTile;
-        bool firstFetched = true;
-        int64_t done = 0;
-        while (!batch.empty()) {
-            // Progress before each tile is dispatched; a cancel keeps the tiles before it.
-            size_t dispatched = 0;
-            bool cancelled = false;
-            for (; dispatched < batch.size(); ++dispatched) {
-                done += step;
-                if (job_.progress != nullptr &&
-                    job_.progress(static_cast<int32_t>(done), kProgressTotal, job_.user) == 0) {
-                    cancelled = true;
-                    break;
-                }
-            }
-            batch.resize(dispatched);
-            filterBatch(batch, firstFetched);
-            firstFetched = false;
-            writeBatch(batch);
-            if (cancelled)
-                return OV_RESULT_CANCELLED;
-            batch = tiles_.upcomingTiles(slots_);
-        }
-        return OV_RESULT_DONE;
+        if (!reportProgress(1))
+            return OV_RESULT_CANCELLED;
+        return workers == 1 ? runOnCallingThread() : runQueue(workers, slots);
     }
 
     TileManager& tiles() { return tiles_; }
@@ -119,70 +107,115 @@ public:
 private:
     static constexpr int32_t kNoTile = OV_RESULT_NO_TILE;
 
-    void filterOne(size_t i, bool alreadyFetched)
+    // Progress call `call` (1-based), done = call x step; false when it asks to cancel.
+    bool reportProgress(int32_t call) const
     {
-        const int32_t slot = static_cast<int32_t>(i);
-        const PlaneSet& planes = planes_.planes(slot);
-        if (!alreadyFetched)
-            tiles_.fetchTile(batch_[i], planes);
-        pipelines_[i](planes, values_);
+        const int64_t done = int64_t{call} * step_;
+        return job_.progress == nullptr || job_.progress(static_cast<int32_t>(done), kProgressTotal, job_.user) != 0;
     }
 
-    // Fetches and filters the batch's tiles; a single tile uses the stages' own parallel loops,
-    // several are dealt out one per thread. Each tile's failure is kept for writeBatch.
-    void filterBatch(const std::vector<TilePosition>& batch, bool firstFetched)
+    int32_t tileCount() const { return static_cast<int32_t>(positions_.size()); }
+
+    // Writes tile `tile` (the next in order) from `planes`, then reports the progress before the
+    // next tile; false when that asks to cancel.
+    bool writeAndReport(int32_t tile, const PlaneSet& planes)
     {
-        batch_ = batch;
-        failures_.assign(batch.size(), nullptr);
-        if (batch.empty())
-            return;  // cancelled before the first tile: no team (num_threads must be positive)
-        if (batch.size() == 1) {
-            try {
-                filterOne(0, firstFetched);
-            } catch (...) {
-                failures_[0] = std::current_exception();
-            }
-            return;
-        }
-        for (size_t i = 0; i < batch.size(); ++i)
-            planes_.planes(static_cast<int32_t>(i));  // made here, on the calling thread
-        const int count = static_cast<int>(batch.size());
-#pragma omp parallel for schedule(dynamic, 1) num_threads(count)
-        for (int i = 0; i < count; ++i) {
-            try {
-                filterOne(static_cast<size_t>(i), firstFetched && i == 0);
-            } catch (...) {
-                failures_[static_cast<size_t>(i)] = std::current_exception();
-            }
-        }
+        tiles_.moveToNextTile();
+        tiles_.writeTile(planes);
+        return tile + 1 >= tileCount() || reportProgress(tile + 2);
     }
 
-    // Writes the batch back in order; the first failed tile ends the run with its failure, as
-    // if the tiles had been filtered one after the other.
-    void writeBatch(const std::vector<TilePosition>& batch)
+    // The tiles one after the other with pipeline 0 in slot 0; failures are thrown.
+    int32_t runOnCallingThread()
     {
-        for (size_t i = 0; i < batch.size(); ++i) {
-            tiles_.moveToNextTile();
-            if (failures_[i])
-                std::rethrow_exception(failures_[i]);
-            tiles_.writeTile(planes_.planes(static_cast<int32_t>(i)));
+        const PlaneSet& planes = slots_->planes(0);
+        for (int32_t tile = 0; tile < tileCount(); ++tile) {
+            if (tile > 0)
+                tiles_.fetchTile(positions_[static_cast<size_t>(tile)], planes);
+            pipelines_[0](planes, values_);
+            if (!writeAndReport(tile, planes))
+                return OV_RESULT_CANCELLED;
+        }
+        return OV_RESULT_DONE;
+    }
+
+    // The workers (threads 1 ... workers) filter the tiles as they come; the calling thread
+    // (thread 0) writes them back in order and reports progress. Nothing is thrown inside the
+    // region: failures are carried out of it and raised after it.
+    int32_t runQueue(int32_t workers, int32_t slots)
+    {
+        TileQueue queue(tileCount(), slots);
+        int32_t result = OV_RESULT_DONE;
+        std::exception_ptr failure;
+        tiles_.setSerialWriteBack(true);
+#pragma omp parallel num_threads(workers + 1)
+        {
+            const int thread = omp_get_thread_num();
+            if (thread == 0) {
+                try {
+                    // A team of one (no threads to be had): the calling thread does it all.
+                    result = omp_get_num_threads() > 1 ? writeInOrder(queue) : runOnCallingThread();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                queue.close();
+            } else {
+                filterAsTheyCome(queue, pipelines_[static_cast<size_t>(thread - 1)]);
+            }
+        }
+        tiles_.setSerialWriteBack(false);
+        if (failure)
+            std::rethrow_exception(failure);
+        return result;
+    }
+
+    // The writer: each tile in turn once finished; the first failed tile's failure is thrown.
+    int32_t writeInOrder(TileQueue& queue)
+    {
+        for (int32_t tile = 0; tile < tileCount(); ++tile) {
+            const TileQueue::Finished finished = queue.awaitTile(tile);
+            if (finished.failure)
+                std::rethrow_exception(finished.failure);
+            const bool goOn = writeAndReport(tile, slots_->planes(finished.slot));
+            queue.release(finished.slot);
+            if (!goOn)
+                return OV_RESULT_CANCELLED;
+        }
+        return OV_RESULT_DONE;
+    }
+
+    // A worker: takes tiles until none is left or the queue closes, each fetched into its slot
+    // (tile 0 already is) and filtered there.
+    void filterAsTheyCome(TileQueue& queue, const TilePipeline& pipeline) noexcept
+    {
+        while (const std::optional<TileQueue::Taken> taken = queue.take()) {
+            std::exception_ptr failure;
+            try {
+                const PlaneSet& planes = slots_->planes(taken->slot);
+                if (taken->tile > 0)
+                    tiles_.fetchTile(positions_[static_cast<size_t>(taken->tile)], planes);
+                pipeline(planes, values_);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            queue.finish(taken->tile, std::move(failure));
         }
     }
 
     const PSFilterJob& job_;
     const OvFilterValues values_;
     const std::span<const TilePipeline> pipelines_;
-    const int32_t slots_;
     const float edgeSmoothArea_;
     TileManager tiles_;
-    TileSlots planes_;
-    std::vector<TilePosition> batch_;
-    std::vector<std::exception_ptr> failures_;
+    std::vector<TilePosition> positions_;
+    std::unique_ptr<TileSlots> slots_;
+    int64_t step_ = 0;
 };
 
 }  // namespace
 
-int32_t filterTiled(const PSFilterJob* job, const OvFilterValues& values, std::span<const TilePipeline> pipelines)
+int32_t filterTiled(const PSFilterJob* job, const OvFilterValues& values, std::span<const TilePipeline> pipelines,
+                    TileQueueSize queue)
 {
     if (!isUsableFilterJob(job) || buffersOverlap(*job))
         return OV_RESULT_BAD_JOB;
@@ -191,7 +224,7 @@ int32_t filterTiled(const PSFilterJob* job, const OvFilterValues& values, std::s
     std::unique_ptr<TileRun> run;
     const int32_t result = exportBoundary([&] {
         run = std::make_unique<TileRun>(*job, values, pipelines);
-        return run->run();
+        return run->run(queue);
     });
     if (!run)
         return result;
@@ -203,7 +236,11 @@ int32_t filterTiled(const PSFilterJob* job, const OvFilterValues& values, std::s
     return released == OV_RESULT_DONE ? result : released;
 }
 
-int32_t defaultTileSlots() noexcept { return std::max(omp_get_max_threads(), 1); }
+TileQueueSize defaultTileQueue() noexcept
+{
+    const int32_t threads = std::max(omp_get_max_threads(), 1);
+    return {threads, threads + 2};
+}
 
 TileSize largestTile(int32_t width, int32_t height) noexcept
 {

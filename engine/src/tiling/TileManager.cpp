@@ -233,6 +233,17 @@ void TileManager::writeTile(const PlaneSet& planes)
     cursor_.doneRight = std::min(at.x + columns, width_);
 }
 
+template <class Body>
+void TileManager::forRows(int32_t count, Body&& body) const noexcept
+{
+    if (serialWriteBack_) {
+        for (int32_t y = 0; y < count; ++y)
+            body(y);
+    } else {
+        parallelRows(count, body);
+    }
+}
+
 void TileManager::blendAcross(const PlaneSet& planes, int32_t columns, int32_t rows) const
 {
     const TilePosition at = cursor_.position;
@@ -242,7 +253,7 @@ void TileManager::blendAcross(const PlaneSet& planes, int32_t columns, int32_t r
     uint8_t* const strip = strip_->data();
     const bool wide = psBytesPerSample(type_) == 2;
     const int64_t stripRowBytes = stripRowBytes_;
-    parallelRows(rows, [&](int32_t i) noexcept {
+    forRows(rows, [&](int32_t i) noexcept {
         uint8_t* stripPixel = strip + i * stripRowBytes + at.x * pixelBytes;
         if (wide)
             tileRowToStrip<uint16_t>(planes, i, columns, overlap, ramp.data(), stripPixel);
@@ -263,7 +274,7 @@ void TileManager::blendDown(int32_t rows) const
     uint8_t* const dst = dst_;
     const int64_t stripRowBytes = stripRowBytes_;
     const int64_t dstRowBytes = dstRowBytes_;
-    parallelRows(rows, [&](int32_t i) noexcept {
+    forRows(rows, [&](int32_t i) noexcept {
         const uint8_t* stripRow = strip + i * stripRowBytes;
         uint8_t* dstRow = dst + (y0 + i) * dstRowBytes;
         if (i >= overlap)

@@ -34,7 +34,8 @@ int64_t stripSize(int32_t type, int32_t width, int32_t tileHeight) noexcept;
 // with blendRamp, the newer tile's weight rising across the overlap; both seams round to
 // nearest with ties to even, so a pixel that the pipeline leaves unchanged comes back as it was.
 //
-// Used on the caller's thread only; the blending loops run over rows on the worker threads.
+// Used on the caller's thread only; the blending loops run over rows on the worker threads, or
+// on the calling thread alone after setSerialWriteBack(true).
 // Source and destination must be different buffers: the next row of tiles is read after the
 // previous one was written.
 class TileManager {
@@ -73,6 +74,10 @@ public:
     bool fetchTile(TilePosition position, const PlaneSet& planes) const;
     // writeTile for the current tile with planes of the caller's.
     void writeTile(const PlaneSet& planes);
+    // Whether writeTile's blending loops stay on the calling thread, opening no parallel region
+    // (for a writer that runs beside the threads filtering the tiles), instead of running over
+    // the worker threads. The output is the same either way.
+    void setSerialWriteBack(bool serial) { serialWriteBack_ = serial; }
 
     int32_t tileWidth() const { return tileWidth_; }
     int32_t tileHeight() const { return tileHeight_; }
@@ -95,6 +100,8 @@ private:
     bool advance(Cursor& cursor) const;
     void blendAcross(const PlaneSet& planes, int32_t columns, int32_t rows) const;
     void blendDown(int32_t rows) const;
+    template <class Body>
+    void forRows(int32_t count, Body&& body) const noexcept;
     void releasePlanes() noexcept;
 
     int32_t type_ = 0;
@@ -116,6 +123,7 @@ private:
     std::unique_ptr<GuardedBuffer> strip_;
     int64_t stripRowBytes_ = 0;
     float windowAlpha_ = kSeamWindowAlpha;
+    bool serialWriteBack_ = false;
 };
 
 }  // namespace ov

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,10 +87,18 @@ struct Record {
     int32_t failSmoothingPlane = -1;
     int32_t failEdgePlane = -1;
 
+    // The area-filter memory and working planes of each stage task, in the order of the calls.
+    std::vector<std::pair<const AreaFilterScratch*, const WorkPlanes*>> memories;
+
     void add(const std::string& call)
     {
         std::lock_guard<std::mutex> guard(lock);
         calls.push_back(call);
+    }
+    void memory(const AreaFilterScratch* scratch, const WorkPlanes* work)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        memories.emplace_back(scratch, work);
     }
     void check(bool fine)
     {
@@ -110,9 +119,10 @@ size_t planeIndexOf(const GIMG<float>& plane)
 const TileStages kRecordingStages = {
     [](const PlaneSet&) { record->add("twist"); },
     [](const PlaneSet&) { record->add("untwist"); },
-    [](GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch&) {
+    [](GIMG<float>& plane, const SmoothingParams& params, AreaFilterScratch& scratch, WorkPlanes& work) {
         const size_t k = planeIndexOf(plane);  // before it is changed
         record->add("smooth " + std::to_string(params.area));
+        record->memory(&scratch, &work);
         for (int32_t y = 0; y < plane.roiHeight; ++y)
             for (int32_t x = 0; x < plane.roiWidth; ++x)
                 plane.row(y)[x] = 0.0f;
@@ -120,21 +130,23 @@ const TileStages kRecordingStages = {
             throw EngineError{kAreaFilterFailed};
     },
     [](const PlaneSet&, float, float, float, float) { record->add("colour"); },
-    [](const GIMG<float>& r, const GIMG<float>& g, const GIMG<float>& b, GIMG<float>& lum) {
+    [](const GIMG<float>& r, const GIMG<float>& g, const GIMG<float>& b, GIMG<float>& lum, WorkPlanes&) {
         record->add("luminance");
         record->check(holds(r, record->original[0]) && holds(g, record->original[1]) && holds(b, record->original[2]));
         (void)lum;
     },
-    [](GIMG<float>& lum, const DetailParams&, AreaFilterScratch&) {
+    [](GIMG<float>& lum, const DetailParams&, AreaFilterScratch& scratch, WorkPlanes& work) {
         record->add("details");
+        record->memory(&scratch, &work);
         for (int32_t y = 0; y < lum.roiHeight; ++y)
             for (int32_t x = 0; x < lum.roiWidth; ++x)
                 lum.row(y)[x] = record->detailValue;
     },
-    [](GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch&) {
+    [](GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& scratch, WorkPlanes& work) {
         const size_t k = planeIndexOf(copy);
         record->check(k < 3);
         record->add("edges " + std::to_string(params.kind));
+        record->memory(&scratch, &work);
         for (int32_t y = 0; y < copy.roiHeight; ++y)
             for (int32_t x = 0; x < copy.roiWidth; ++x)
                 copy.row(y)[x] = record->edgeValue * static_cast<float>(k + 1) / 3.0f;
@@ -220,6 +232,32 @@ TEST_F(TilePipelineTest, EachThresholdSwitchesItsStage)
         EXPECT_EQ(rec.calls, c.calls) << "brightness " << c.values.brightness << ", area " << c.values.smoothArea;
     }
     EXPECT_TRUE(rec.sawOriginal);
+}
+
+// Stage tasks that run at the same time must never share working memory; one after the other
+// they share one set, the tile's own working planes.
+TEST_F(TilePipelineTest, ConcurrentStageTasksGetMemoryOfTheirOwn)
+{
+    const Values all{0.0f, 50, 0, 0, 0.5f, 0.5f};
+    run(all, 8);
+    ASSERT_EQ(rec.memories.size(), 7u);
+    std::set<const void*> scratches, planes;
+    for (const auto& [scratch, work] : rec.memories) {
+        scratches.insert(scratch);
+        planes.insert(work);
+    }
+    EXPECT_EQ(scratches.size(), 7u);
+    EXPECT_EQ(planes.size(), 7u);
+    EXPECT_EQ(planes.count(&scratch.tilePlanes), 0u);
+
+    rec.memories.clear();
+    tile = Tile(0.8f, 0.6f, 0.2f);
+    run(all, 1);
+    ASSERT_EQ(rec.memories.size(), 7u);
+    for (const auto& [scratch, work] : rec.memories) {
+        EXPECT_EQ(scratch, &this->scratch.smoothing[0]);
+        EXPECT_EQ(work, &this->scratch.tilePlanes);
+    }
 }
 
 TEST_F(TilePipelineTest, BrightnessBeyondTheThresholdPaintsTheBase)

@@ -27,11 +27,16 @@ using test::positionImage;
 
 constexpr uint8_t kUntouched = 0xAB;
 
-// filterTiled with `slots` tiles in flight, all through copies of one pipeline.
-int32_t filterWith(const PSFilterJob* job, const OvFilterValues& values, const TilePipeline& pipeline, int32_t slots)
+// filterTiled with `workers` workers and `workers` + 2 slots, all through copies of one pipeline.
+int32_t filterWith(const PSFilterJob* job, const OvFilterValues& values, const TilePipeline& pipeline,
+                   TileQueueSize queue)
 {
-    const std::vector<TilePipeline> pipelines(static_cast<size_t>(slots), pipeline);
-    return filterTiled(job, values, pipelines);
+    const std::vector<TilePipeline> pipelines(static_cast<size_t>(std::max(queue.workers, 1)), pipeline);
+    return filterTiled(job, values, pipelines, queue);
+}
+int32_t filterWith(const PSFilterJob* job, const OvFilterValues& values, const TilePipeline& pipeline, int32_t workers)
+{
+    return filterWith(job, values, pipeline, TileQueueSize{workers, workers + 2});
 }
 
 const TilePipeline kIdentity = [](const PlaneSet&, const OvFilterValues&) {};
