@@ -76,15 +76,19 @@ private:
 // rounded up to a multiple of kImageAlignment, as the aligned image allocator steps its rows.
 int32_t workPlaneStep(int32_t width, size_t bytesPerSample) noexcept;
 
+// The lease that a WorkPlane holds, as a base so that it is made before the plane views it.
+struct WorkPlaneLease {
+    WorkPlanes::Lease lease;
+};
+
 // A w x h plane in working memory: a GIMG<T> that views a block lent by `work` for as long as it
 // lives. Its samples hold whatever was left in the block. Throws std::bad_alloc when no memory
 // can be had.
 template <class T>
-class WorkPlane : private WorkPlanes::Lease, public GIMG<T> {
+class WorkPlane : private WorkPlaneLease, public GIMG<T> {
 public:
     WorkPlane(WorkPlanes& work, int32_t w, int32_t h)
-        : WorkPlanes::Lease(lendPlane(work, w, h)), GIMG<T>(w, h, WorkPlanes::Lease::data(),
-                                                            workPlaneStep(w, sizeof(T)))
+        : WorkPlaneLease{lendPlane(work, w, h)}, GIMG<T>(w, h, lease.data(), workPlaneStep(w, sizeof(T)))
     {}
 
 private:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -304,6 +305,90 @@ TEST_F(TilePipelineTest, EdgesAreDrawnByMultiplyingOrAdding)
         run({0.5f, 0, 0, 1, 0, 0.5f, c.flags}, 8);
         for (size_t k = 0; k < 3; ++k)
             EXPECT_FLOAT_EQ(tile.at(k), c.expected[k]) << "flags " << c.flags << ", plane " << k;
+    }
+}
+
+// ---- The engine's stages in reused working memory ----
+
+// A tile of smooth gradients with noise, so that every stage finds features and edges.
+Tile noisyTile(uint32_t seed)
+{
+    Tile tile(0, 0, 0);
+    uint32_t state = seed;
+    for (size_t k = 0; k < 3; ++k)
+        for (int32_t y = 0; y < kSize; ++y)
+            for (int32_t x = 0; x < kSize; ++x) {
+                state = state * 1664525u + 1013904223u;
+                const float noise = static_cast<float>(state >> 24) / 255.0f;
+                tile.owned[k]->row(y)[x] = 0.5f * static_cast<float>((x * (k + 1) + y) % kSize) / kSize + 0.5f * noise;
+            }
+    return tile;
+}
+
+// Every stage at work: smoothing with a fractional feature boost, the detail power curve, line
+// edges (Canny) with pre-smoothing, small-edge removal and fattening.
+OvFilterValues everyStage()
+{
+    OvFilterValues v{};
+    v.colorSpace = 1;
+    v.featureBoost = 1.5f;
+    v.smoothArea = 40.0f;
+    v.contrast = 1.0f;
+    v.saturation = 1.0f;
+    v.saturationBoostInv = 1.0f;
+    v.detailStrength = 0.5f;
+    v.detailBoostInv = 0.7f;
+    v.detailArea = 60.0f;
+    v.smallDetailArea = 3.0f;
+    v.weakDetail = 0.2f;
+    v.edgeFlags = 2;
+    v.edgeSmoothArea = 5.0f;
+    v.edgeStrength = 1.0f;
+    v.weakEdgeLevel = 2;
+    v.smallEdgeLength = 3.0f;
+    v.edgeFatten = 2.0f;
+    return v;
+}
+
+size_t reservedBytes(const TileScratch& scratch)
+{
+    size_t total = scratch.tilePlanes.reservedBytes() + scratch.detailPlanes.reservedBytes();
+    for (size_t k = 0; k < 3; ++k)
+        total += scratch.smoothingPlanes[k].reservedBytes() + scratch.edgePlanes[k].reservedBytes();
+    return total;
+}
+
+bool samePlanes(const Tile& a, const Tile& b)
+{
+    for (size_t k = 0; k < 3; ++k)
+        for (int32_t y = 0; y < kSize; ++y)
+            if (std::memcmp(a.owned[k]->row(y), b.owned[k]->row(y), kSize * sizeof(float)) != 0)
+                return false;
+    return true;
+}
+
+// Memory left over from earlier tiles never shows in a tile's result, and after the first tile
+// no further working memory is taken, with the stages side by side or one after the other.
+TEST(TilePipelineMemory, LaterTilesReuseTheFirstTilesMemoryWithTheSameResult)
+{
+    for (int threads : {1, 8}) {
+        const int before = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        TileScratch reused;
+        size_t afterFirst = 0;
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            Tile tile = noisyTile(seed);
+            runTilePipeline(tile.set(), everyStage(), reused);
+            if (seed == 1)
+                afterFirst = reservedBytes(reused);
+            TileScratch fresh;
+            Tile expected = noisyTile(seed);
+            runTilePipeline(expected.set(), everyStage(), fresh);
+            EXPECT_TRUE(samePlanes(tile, expected)) << "tile " << seed << " at " << threads << " threads";
+        }
+        EXPECT_GT(afterFirst, 0u);
+        EXPECT_EQ(reservedBytes(reused), afterFirst) << threads << " threads";
+        omp_set_num_threads(before);
     }
 }
 

@@ -1,19 +1,23 @@
 // The tiled filter's output pinned by checksums: a 2600 x 1300 photograph (3 x 3 tiles, so that
 // tiles finish out of order and wait for their turn to be written) filtered at 8 and 16 bits with
-// the default and a typical flattening's values, at every thread count from 1 to 8. Any change of
-// the engine's arithmetic, its tiling or the order of its float operations changes a checksum.
+// the default and a typical flattening's values, at every thread count from 1 to 8 and with tile
+// queues of several sizes. Any change of the engine's arithmetic, its tiling or the order of its
+// float operations changes a checksum.
 
 #include "tiledfilter/EngineTiledFilter.h"
 
 #include "SamplePhoto.h"
 #include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
+#include "pipeline/RunTilePipeline.h"
+#include "tiledfilter/TiledFilter.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -81,6 +85,31 @@ TEST_P(TiledFilterChecksums, TheOutputKeepsItsChecksumAtEveryThreadCount)
     const ChecksumCase& c = GetParam();
     for (int threads = 1; threads <= 8; ++threads)
         EXPECT_EQ(filteredChecksum(c, threads), c.expected) << c.name << " at " << threads << " threads";
+}
+
+// filterTiled with the engine's pipeline, one for each worker, and the given queue.
+uint64_t queuedChecksum(const ChecksumCase& c, TileQueueSize queue)
+{
+    HostImage src = test::samplePhoto(c.type, kWidth, kHeight);
+    HostImage dst(c.type, kWidth, kHeight, 3, 0xAB);
+    PSFilterJob job = test::jobFor(src, dst);
+    std::vector<TileScratch> scratch(static_cast<size_t>(queue.workers));
+    std::vector<TilePipeline> pipelines;
+    for (TileScratch& s : scratch)
+        pipelines.push_back(engineTilePipeline(s));
+    EXPECT_EQ(filterTiled(&job, c.values, pipelines, queue), 1) << c.name;
+    return checksum(dst);
+}
+
+// One worker with one slot; as many slots as workers; the engine's shape at 8 threads; more
+// workers than the 9 tiles, with fewer slots than workers.
+TEST_P(TiledFilterChecksums, TheOutputKeepsItsChecksumWithEveryQueueSize)
+{
+    const ChecksumCase& c = GetParam();
+    for (const TileQueueSize queue :
+         {TileQueueSize{1, 1}, TileQueueSize{3, 3}, TileQueueSize{8, 10}, TileQueueSize{12, 5}})
+        EXPECT_EQ(queuedChecksum(c, queue), c.expected)
+            << c.name << " with " << queue.workers << " workers and " << queue.slots << " slots";
 }
 
 INSTANTIATE_TEST_SUITE_P(Photo, TiledFilterChecksums, testing::ValuesIn(kCases),

@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace ov {
@@ -37,6 +41,15 @@ int32_t filterWith(const PSFilterJob* job, const OvFilterValues& values, const T
 int32_t filterWith(const PSFilterJob* job, const OvFilterValues& values, const TilePipeline& pipeline, int32_t workers)
 {
     return filterWith(job, values, pipeline, TileQueueSize{workers, workers + 2});
+}
+
+// Queues of several shapes: one worker with one slot, workers with as many slots, fewer slots
+// than workers, the engine's shape, more workers than tiles.
+const TileQueueSize kQueues[] = {{1, 1}, {2, 2}, {3, 1}, {4, 6}, {8, 10}, {40, 3}};
+
+std::string shapeOf(TileQueueSize queue)
+{
+    return std::to_string(queue.workers) + " workers, " + std::to_string(queue.slots) + " slots";
 }
 
 const TilePipeline kIdentity = [](const PlaneSet&, const OvFilterValues&) {};
@@ -124,11 +137,11 @@ TEST(TiledFilter, TheOutputDoesNotDependOnTheTilesInFlight)
         PSFilterJob job = jobFor(src, first);
         ASSERT_EQ(filterWith(&job, OvFilterValues{}, kTileMean, 1), OV_RESULT_DONE);
         EXPECT_FALSE(first.samePixels(src));
-        for (int32_t slots : {2, 5, 8}) {
+        for (const TileQueueSize queue : kQueues) {
             HostImage again = untouchedLike(src);
             job = jobFor(src, again);
-            ASSERT_EQ(filterWith(&job, OvFilterValues{}, kTileMean, slots), OV_RESULT_DONE);
-            EXPECT_TRUE(again.samePixels(first)) << "type " << type << ", slots " << slots;
+            ASSERT_EQ(filterWith(&job, OvFilterValues{}, kTileMean, queue), OV_RESULT_DONE);
+            EXPECT_TRUE(again.samePixels(first)) << "type " << type << ", " << shapeOf(queue);
         }
     }
 }
@@ -257,62 +270,142 @@ int32_t logProgress(int32_t done, int32_t total, void* user)
     return static_cast<int32_t>(log->calls.size()) == log->cancelAt ? 0 : 1;
 }
 
-TEST(TiledFilter, ProgressIsReportedBeforeEveryTile)
+// 2600 x 1400: largest tile 1280 x 689, three tiles across and three rows of tiles.
+struct ThreeByThree {
+    HostImage src = positionImage(PS_RGB8, 2600, 1400);
+    AxisTiles across = planTiles(2600, largestTile(2600, 1400).width, 0.4f);
+    AxisTiles down = planTiles(1400, largestTile(2600, 1400).height, 0.4f);
+
+    // The destination rows that hold complete rows of tiles once `tiles` tiles are written.
+    int32_t rowsWrittenAfter(int32_t tiles) const
+    {
+        const int32_t rowsOfTiles = tiles / across.count;
+        return rowsOfTiles == 0 ? 0 : std::min((rowsOfTiles - 1) * down.step + down.length, src.height);
+    }
+    // The raster index of the tile whose top-left sample the planes hold.
+    int32_t indexOf(const PlaneSet& planes) const
+    {
+        const auto sample = [&](size_t k) {
+            return static_cast<int32_t>(std::lround(planes[k]->row(0)[0] * 256 - 0.49f));
+        };
+        for (int32_t row = 0; row < down.count; ++row)
+            for (int32_t col = 0; col < across.count; ++col) {
+                const int32_t x = std::min(col * across.step, src.width - across.length);
+                const int32_t y = std::min(row * down.step, src.height - down.length);
+                if (sample(0) == (x & 255) && sample(1) == (y & 255))
+                    return row * across.count + col;
+            }
+        return -1;
+    }
+};
+
+// What the progress callback saw: its calls, the thread it ran on, and at each call how many
+// tiles had been filtered and whether the complete rows of tiles were already in the destination.
+struct ProgressWatch {
+    const ThreeByThree* image = nullptr;
+    const HostImage* dst = nullptr;
+    std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> filtered{0};
+    std::vector<std::pair<int32_t, int32_t>> calls;
+    std::vector<int> filteredAt;
+    bool onCaller = true;
+    bool rowsInPlace = true;
+};
+
+int32_t watchProgress(int32_t done, int32_t total, void* user)
+{
+    auto* watch = static_cast<ProgressWatch*>(user);
+    watch->calls.emplace_back(done, total);
+    watch->filteredAt.push_back(watch->filtered.load());
+    watch->onCaller = watch->onCaller && std::this_thread::get_id() == watch->caller;
+    if (watch->image != nullptr) {
+        const auto written = static_cast<int32_t>(watch->calls.size()) - 1;  // tiles written before this call
+        watch->rowsInPlace =
+            watch->rowsInPlace && rowsEqual(*watch->dst, watch->image->src, 0, watch->image->rowsWrittenAfter(written));
+    }
+    return 1;
+}
+
+TEST(TiledFilter, ProgressComesOnTheCallingThreadBeforeTheFirstTileAndAfterEachTileWritten)
 {
     // 2240 x 4500: largest tile 640 x 1280, six tiles each way, 36 planned and visited.
-    HostImage src(PS_RGB8, 2240, 4500);
-    HostImage dst = untouchedLike(src);
-    PSFilterJob job = jobFor(src, dst);
-    ProgressLog log;
-    job.progress = logProgress;
-    job.user = &log;
-    std::atomic<int> tiles{0};
-    const TilePipeline count = [&](const PlaneSet&, const OvFilterValues&) { ++tiles; };
-    ASSERT_EQ(filterWith(&job, OvFilterValues{}, count, 4), OV_RESULT_DONE);
-    ASSERT_EQ(log.calls.size(), 36u);
-    EXPECT_EQ(tiles.load(), 36);
-    for (size_t k = 0; k < log.calls.size(); ++k)
-        EXPECT_EQ(log.calls[k], std::make_pair(static_cast<int32_t>(277 * (k + 1)), 10000));
-    EXPECT_EQ(log.calls.back().first, 9972);
+    for (const TileQueueSize queue : kQueues) {
+        HostImage src(PS_RGB8, 2240, 4500);
+        HostImage dst = untouchedLike(src);
+        PSFilterJob job = jobFor(src, dst);
+        ProgressWatch watch;
+        job.progress = watchProgress;
+        job.user = &watch;
+        const TilePipeline count = [&](const PlaneSet&, const OvFilterValues&) { ++watch.filtered; };
+        ASSERT_EQ(filterWith(&job, OvFilterValues{}, count, queue), OV_RESULT_DONE) << shapeOf(queue);
+        ASSERT_EQ(watch.calls.size(), 36u) << shapeOf(queue);
+        EXPECT_EQ(watch.filtered.load(), 36);
+        for (size_t k = 0; k < watch.calls.size(); ++k) {
+            EXPECT_EQ(watch.calls[k], std::make_pair(static_cast<int32_t>(277 * (k + 1)), 10000)) << shapeOf(queue);
+            EXPECT_GE(watch.filteredAt[k], static_cast<int>(k)) << "call " << k + 1 << ", " << shapeOf(queue);
+        }
+        EXPECT_EQ(watch.filteredAt[0], 0) << "no tile before the first call, " << shapeOf(queue);
+        EXPECT_TRUE(watch.onCaller) << shapeOf(queue);
+    }
+
+    // The rows of tiles are in the destination by the call that follows their last tile.
+    for (const TileQueueSize queue : kQueues) {
+        ThreeByThree image;
+        HostImage dst = untouchedLike(image.src);
+        PSFilterJob job = jobFor(image.src, dst);
+        ProgressWatch watch;
+        watch.image = &image;
+        watch.dst = &dst;
+        job.progress = watchProgress;
+        job.user = &watch;
+        ASSERT_EQ(filterWith(&job, OvFilterValues{}, kIdentity, queue), OV_RESULT_DONE);
+        EXPECT_EQ(watch.calls.size(), 9u);
+        EXPECT_TRUE(watch.rowsInPlace) << shapeOf(queue);
+        EXPECT_TRUE(watch.onCaller) << shapeOf(queue);
+    }
 
     // One tile: one call, (10000, 10000), before the tile is filtered.
     HostImage one(PS_RGB16, 1000, 800);
     HostImage oneDst = untouchedLike(one);
-    job = jobFor(one, oneDst);
-    ProgressLog single;
-    job.progress = logProgress;
+    PSFilterJob job = jobFor(one, oneDst);
+    ProgressWatch single;
+    job.progress = watchProgress;
     job.user = &single;
-    const TilePipeline check = [&](const PlaneSet&, const OvFilterValues&) { EXPECT_EQ(single.calls.size(), 1u); };
-    ASSERT_EQ(filterWith(&job, OvFilterValues{}, check, 4), OV_RESULT_DONE);
+    ASSERT_EQ(filterWith(&job, OvFilterValues{}, kIdentity, 4), OV_RESULT_DONE);
     EXPECT_EQ(single.calls, (std::vector<std::pair<int32_t, int32_t>>{{10000, 10000}}));
+    EXPECT_TRUE(oneDst.samePixels(one));
 }
 
 TEST(TiledFilter, ACancelLeavesOnlyTheFinishedRowsOfTiles)
 {
-    // 2600 x 1400: largest tile 1280 x 689, three tiles across and three rows of tiles.
-    HostImage src = positionImage(PS_RGB8, 2600, 1400);
-    const TileSize largest = largestTile(src.width, src.height);
-    const AxisTiles across = planTiles(src.width, largest.width, 0.4f);
-    const AxisTiles down = planTiles(src.height, largest.height, 0.4f);
-    ASSERT_EQ(across.count, 3);
-    ASSERT_EQ(down.count, 3);
-    for (int32_t slots : {1, 2, 4})
+    // A cancel at call k (after k - 1 tiles were written) takes no further tile; the tiles in
+    // flight are finished but never written.
+    ThreeByThree image;
+    ASSERT_EQ(image.across.count, 3);
+    ASSERT_EQ(image.down.count, 3);
+    for (const TileQueueSize queue : kQueues)
         for (int32_t cancelAt : {1, 2, 3, 4, 5, 6, 7, 9}) {
-            HostImage dst = untouchedLike(src);
-            PSFilterJob job = jobFor(src, dst);
+            HostImage dst = untouchedLike(image.src);
+            PSFilterJob job = jobFor(image.src, dst);
             ProgressLog log;
             log.cancelAt = cancelAt;
             job.progress = logProgress;
             job.user = &log;
             std::atomic<int> tiles{0};
-            const TilePipeline count = [&](const PlaneSet&, const OvFilterValues&) { ++tiles; };
-            ASSERT_EQ(filterWith(&job, OvFilterValues{}, count, slots), OV_RESULT_CANCELLED);
-            EXPECT_EQ(static_cast<int32_t>(log.calls.size()), cancelAt);
-            EXPECT_EQ(tiles.load(), cancelAt - 1);
-            const int32_t finishedRows = (cancelAt - 1) / across.count;
-            const int32_t written = finishedRows == 0 ? 0 : (finishedRows - 1) * down.step + down.length;
-            EXPECT_TRUE(rowsEqual(dst, src, 0, written)) << "cancel at " << cancelAt << ", slots " << slots;
-            EXPECT_TRUE(rowsUntouched(dst, written, dst.height)) << "cancel at " << cancelAt << ", slots " << slots;
+            const TilePipeline slow = [&](const PlaneSet&, const OvFilterValues&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));  // keeps tiles in flight
+                ++tiles;
+            };
+            const std::string what = "cancel at " + std::to_string(cancelAt) + ", " + shapeOf(queue);
+            ASSERT_EQ(filterWith(&job, OvFilterValues{}, slow, queue), OV_RESULT_CANCELLED) << what;
+            EXPECT_EQ(static_cast<int32_t>(log.calls.size()), cancelAt) << what;
+            if (cancelAt == 1)
+                EXPECT_EQ(tiles.load(), 0) << what;
+            EXPECT_GE(tiles.load(), cancelAt - 1) << what;
+            EXPECT_LE(tiles.load(), cancelAt - 1 + std::max(queue.slots, 1)) << what;
+            const int32_t written = image.rowsWrittenAfter(cancelAt - 1);
+            EXPECT_TRUE(rowsEqual(dst, image.src, 0, written)) << what;
+            EXPECT_TRUE(rowsUntouched(dst, written, dst.height)) << what;
         }
 }
 
@@ -454,6 +547,66 @@ TEST(TiledFilter, AFailureOnALaterTileKeepsTheTilesBeforeIt)
         EXPECT_TRUE(rowsUntouched(run.dst, 0, run.dst.height));
         EXPECT_EQ(run.callbacks.freed.size(), 1u);
     }
+}
+
+// Tiles fail while others are in flight, some of them later in raster order but sooner in time:
+// the first failing tile in raster order decides the result, the tiles before it are written
+// (so the destination holds their complete rows of tiles), nothing after it, and the run ends.
+TEST(TiledFilter, TheFirstFailingTileInRasterOrderWinsAmongTilesInFlight)
+{
+    struct Failure {
+        int32_t tile;
+        EngineCode code;
+        int delayMs;  // before the failure
+    };
+    struct Case {
+        const char* what;
+        std::vector<Failure> failures;
+        int32_t result;
+        int32_t written;  // tiles before the first failure
+    } const cases[] = {
+        {"tile 4 slowly, tile 5 at once",
+         {{4, kAreaFilterFailed, 40}, {5, kNoWorkBuffer, 0}},
+         OV_RESULT_AREA_FILTER_FAILED,
+         4},
+        {"tile 3 slowly, tile 7 at once",
+         {{3, kNoWorkBuffer, 30}, {7, kAreaFilterFailed, 0}},
+         OV_RESULT_NO_WORK_BUFFER,
+         3},
+        {"the last tile", {{8, kAreaFilterFailed, 0}}, OV_RESULT_AREA_FILTER_FAILED, 8},
+        {"the first tile", {{0, kNoWorkBuffer, 10}, {1, kAreaFilterFailed, 0}}, OV_RESULT_NO_WORK_BUFFER, 0},
+    };
+    ThreeByThree image;
+    for (const Case& c : cases)
+        for (const TileQueueSize queue : kQueues) {
+            HostImage dst = untouchedLike(image.src);
+            PSFilterJob job = jobFor(image.src, dst);
+            Callbacks callbacks;
+            job.alloc = callbackAlloc;
+            job.free = callbackFree;
+            job.progress = callbackProgress;
+            job.user = &callbacks;
+            std::atomic<bool> unknownTile{false};
+            const TilePipeline failing = [&](const PlaneSet& planes, const OvFilterValues&) {
+                const int32_t tile = image.indexOf(planes);
+                unknownTile = unknownTile || tile < 0;
+                for (const Failure& f : c.failures)
+                    if (f.tile == tile) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(f.delayMs));
+                        throw EngineError{f.code};
+                    }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            };
+            const std::string what = std::string(c.what) + ", " + shapeOf(queue);
+            EXPECT_EQ(filterWith(&job, OvFilterValues{}, failing, queue), c.result) << what;
+            EXPECT_FALSE(unknownTile.load());
+            EXPECT_EQ(callbacks.progressCalls, c.written + 1) << what;
+            const int32_t rows = image.rowsWrittenAfter(c.written);
+            EXPECT_TRUE(rowsEqual(dst, image.src, 0, rows)) << what;
+            EXPECT_TRUE(rowsUntouched(dst, rows, dst.height)) << what;
+            ASSERT_EQ(callbacks.given.size(), 1u);
+            EXPECT_EQ(callbacks.freed, std::vector<void*>{callbacks.given[0].first}) << what;
+        }
 }
 
 TEST(TiledFilter, PixelTypesOtherThanOneAndThreeGiveMinus1AfterTheStripCameAndWent)
