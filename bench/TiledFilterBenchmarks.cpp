@@ -127,13 +127,16 @@ BENCHMARK(tiledFilter)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The whole 6000 x 4000 image, as OK computes it, with a typical flattening (every stage runs).
+// The whole 6000 x 4000 image, as OK computes it, with a typical flattening (every stage runs), at
+// 8 and 16 bits; and the previews.
 BENCHMARK(tiledFilterFlattening)
     ->ArgNames({"type", "width", "height", "dec", "threads"})
     ->Args({PS_RGB8, 6000, 4000, 1, 1})
     ->Args({PS_RGB8, 6000, 4000, 1, 0})
     ->Args({PS_RGB8, 1000, 800, 1, 0})
     ->Args({PS_RGB8, 1000, 800, 4, 0})
+    ->Args({PS_RGB16, 6000, 4000, 1, 1})
+    ->Args({PS_RGB16, 6000, 4000, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -22,7 +22,9 @@ namespace ov {
 // The smoothing of the base, the detail extraction and the edge maps are independent of each
 // other and run as one parallel loop of up to seven tasks (three planes, the luminance, three
 // copies); the result does not depend on the number of threads. A failure comes out after the
-// loop, the base's first, then the details', then the edges'.
+// loop, the base's first, then the details', then the edges'. Every temporary plane (the edge
+// copies, the luminance, the stages' working planes) comes from `scratch`, so a scratch kept for
+// many tiles of one size takes its memory on the first tile only.
 void runTilePipeline(const PlaneSet& planes, const OvFilterValues& values, TileScratch& scratch,
                      const TileStages& stages = engineTileStages());
 
