@@ -8,7 +8,9 @@
 #include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
 #include "ovbridge/RunRecord.h"
+#include "pipeline/RunTilePipeline.h"
 #include "tiledfilter/EngineTiledFilter.h"
+#include "tiledfilter/TiledFilter.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -137,6 +139,38 @@ BENCHMARK(tiledFilterFlattening)
     ->Args({PS_RGB8, 1000, 800, 4, 0})
     ->Args({PS_RGB16, 6000, 4000, 1, 1})
     ->Args({PS_RGB16, 6000, 4000, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The tile queue's pool on the whole 6000 x 4000 image with a typical flattening: a worker for
+// each thread and `slots` output slots (the engine uses threads + 2).
+void tiledFilterQueue(benchmark::State& state)
+{
+    HostPhoto image(PS_RGB8, 6000, 4000);
+    const OvFilterValues values = flatteningValues(6000);
+    const int32_t workers = std::max(omp_get_max_threads(), 1);
+    const TileQueueSize queue{workers, workers + int32_t(state.range(0))};
+    PSFilterJob job = image.job(1);
+    for (auto _ : state) {
+        std::vector<TileScratch> scratch(static_cast<size_t>(workers));
+        std::vector<TilePipeline> pipelines;
+        for (TileScratch& s : scratch)
+            pipelines.push_back(engineTilePipeline(s));
+        if (filterTiled(&job, values, pipelines, queue) != 1)
+            state.SkipWithError("the filter failed");
+        benchmark::DoNotOptimize(image.dst.data());
+    }
+    state.counters["workers"] = queue.workers;
+    state.counters["slots"] = queue.slots;
+}
+
+BENCHMARK(tiledFilterQueue)
+    ->ArgNames({"extraSlots"})
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(8)
+    ->Arg(48)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
