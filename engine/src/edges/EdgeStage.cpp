@@ -103,7 +103,7 @@ void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& s
     if (params.edgeSmoothArea > 1.0f) {
         const int32_t area = saturatingTrunc<int32_t>(params.edgeSmoothArea);
         removeBrightFeatures(a, area, scratch);
-        removeDarkFeatures(a, b, area, scratch);
+        removeDarkFeatures(a, area, scratch);
     }
 
     {

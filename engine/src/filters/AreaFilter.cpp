@@ -1,5 +1,6 @@
 #include "filters/AreaFilter.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -8,37 +9,45 @@
 
 // The filter builds the max-tree of the plane (one node per 4-connected component of every upper
 // level set {v >= h}) by a depth-first flood over a 256-level hierarchical queue, in the manner
-// of Nister and Stewenius' linear-time flood: from the current pixel it climbs at once into any
-// brighter unvisited neighbour, so that a component is always finished before the flood returns
+// of Nister and Stewenius' linear-time flood: from the current pixel it climbs at once into a
+// brighter unreached neighbour, so that a component is always finished before the flood returns
 // below its level. Each node's area is counted on the way; afterwards every node learns its output
 // level (its own level when its area reaches the threshold, its parent's output otherwise), and
 // every pixel takes the output of its node.
 //
 // Layout of the working memory, for a plane of W x H pixels:
-// - levels: the plane with a one-pixel sentinel frame, rows W + 1 apart (the pad column on the
-//   left of a row is also the right neighbour of the row above). Bit 8 marks a pixel as visited;
-//   the frame is marked from the start, so the flood needs no bounds tests.
+// - cells: the plane with a one-pixel sentinel frame, rows W + 1 apart (the pad column on the
+//   left of a row is also the right neighbour of the row above). A cell holds its pixel's level
+//   until the flood reaches the pixel; then bit 31 is set, and once the pixel is finished the
+//   cell holds kReached | the slot of the pixel's node. The frame is reached from the start, so
+//   the flood needs no bounds tests.
 // - slots: one block per level L, as long as the number of pixels at level L. The finished nodes of
 //   level L fill the block from its start; above them the block holds the stack of level-L pixels
 //   still to be visited. A node is only finished while that stack is empty, and every node owns at
 //   least one pixel of its own level, so the two never collide.
-// - pixelNodes: the slot index of the node that each pixel belongs to.
+// The level and the node of a pixel share one cell, so that the flood reads and writes one array
+// per pixel and its working memory is 8 bytes per pixel.
 
 namespace ov {
 
 namespace {
 
 constexpr int kLevels = 256;
-constexpr std::uint32_t kVisited = 0x100;
+constexpr std::uint32_t kReached = 0x80000000u;
 // A finished node whose area reached the threshold is recorded as kLargeNode | level; any other
 // finished node is recorded as the slot index of its parent.
 constexpr std::uint32_t kLargeNode = 0xFFFFFF00u;
+// Bright features are filtered as they are, dark ones on the complement: v ^ 0xFF = 255 - v.
+constexpr std::uint8_t kNoFlip = 0x00;
+constexpr std::uint8_t kComplement = 0xFF;
 
 class MaxTreeFlood {
 public:
-    MaxTreeFlood(AreaFilterScratch& scratch, std::int32_t width, std::int32_t height, std::uint32_t threshold)
-        : width_(width), height_(height), stride_(static_cast<std::size_t>(width) + 1), threshold_(threshold),
-          levels_(scratch.levels()), pixelNodes_(scratch.pixelNodes()), slots_(scratch.slots())
+    MaxTreeFlood(AreaFilterScratch& scratch, std::int32_t width, std::int32_t height, const AreaFilterParams& params)
+        : width_(width), height_(height), stride_(static_cast<std::size_t>(width) + 1),
+          threshold_(saturatingTrunc<std::uint32_t>(params.threshold)),
+          flip_(params.polarity == FeaturePolarity::Dark ? kComplement : kNoFlip), keepMinimum_(params.keepMinimum),
+          cells_(scratch.cells()), slots_(scratch.slots())
     {}
 
     void load(PlaneView<const std::uint8_t> plane);
@@ -52,14 +61,8 @@ private:
         std::uint32_t area;
     };
 
-    void push(int level, std::uint32_t pixel)
-    {
-        slots_[stackTop_[level]++] = pixel;
-        markPending(level);
-    }
-    void markPending(int level) { pending_[level >> 6] |= std::uint64_t{1} << (level & 63); }
     bool hasPending(int level) const { return stackTop_[level] != nodeBase_[level]; }
-    int highestPendingLevel(int atMost);
+    int highestPendingLevel(int atMost, std::uint64_t& groups) const;
     void finishNode(const Component& node, std::uint32_t parent);
     void descendTo(int level);
     void finishAll();
@@ -68,8 +71,9 @@ private:
     const std::int32_t height_;
     const std::size_t stride_;
     const std::uint32_t threshold_;
-    std::uint16_t* const levels_;
-    std::uint32_t* const pixelNodes_;
+    const std::uint8_t flip_;
+    const bool keepMinimum_;
+    std::uint32_t* const cells_;
     std::uint32_t* const slots_;
 
     std::array<std::uint32_t, kLevels> levelStart_{};
@@ -77,56 +81,67 @@ private:
     // level's stack of pending pixels.
     std::array<std::uint32_t, kLevels> nodeBase_{};
     std::array<std::uint32_t, kLevels> stackTop_{};
-    // Levels whose stack may be non-empty (cleared lazily when found empty); the level the flood
-    // works at is marked only when the flood leaves it upward.
-    std::array<std::uint64_t, kLevels / 64> pending_{};
 
     // Components under construction, strictly increasing in level, above a sentinel at -1.
     std::array<Component, kLevels + 1> components_{};
     int top_ = 0;
 };
 
+// Copies the plane (complemented for dark features) into the cells and counts its levels. The
+// counts are split four ways, so that a run of equal samples does not make one long chain of
+// increments of one counter.
 void MaxTreeFlood::load(PlaneView<const std::uint8_t> plane)
 {
-    std::array<std::uint32_t, kLevels> histogram{};
+    constexpr int kWays = 4;
+    std::array<std::array<std::uint32_t, kLevels>, kWays> counts{};
     const std::size_t stride = stride_;
-    std::uint16_t* row = levels_;
-    for (std::size_t i = 0; i < stride; ++i)  // top frame row
-        row[i] = kVisited;
+    const std::uint8_t flip = flip_;
+    std::uint32_t* row = cells_;
+    std::fill_n(row, stride, kReached);  // top frame row
     for (std::int32_t y = 0; y < height_; ++y) {
         row += stride;
         const std::uint8_t* src = plane.row(y);
-        row[0] = kVisited;  // left pad, also the right neighbour of the row above
-        for (std::int32_t x = 0; x < width_; ++x) {
-            row[x + 1] = src[x];
-            ++histogram[src[x]];
+        row[0] = kReached;  // left pad, also the right neighbour of the row above
+        std::uint32_t* cells = row + 1;
+        std::int32_t x = 0;
+        for (; x + kWays <= width_; x += kWays)
+            for (int k = 0; k < kWays; ++k) {
+                const std::uint8_t v = src[x + k] ^ flip;
+                cells[x + k] = v;
+                ++counts[k][v];
+            }
+        for (; x < width_; ++x) {
+            const std::uint8_t v = src[x] ^ flip;
+            cells[x] = v;
+            ++counts[0][v];
         }
     }
     row += stride;
-    for (std::size_t i = 0; i < stride; ++i)  // bottom frame row
-        row[i] = kVisited;
+    std::fill_n(row, stride, kReached);  // bottom frame row
 
     std::uint32_t start = 0;
     for (int level = 0; level < kLevels; ++level) {
         levelStart_[level] = nodeBase_[level] = stackTop_[level] = start;
-        start += histogram[level];
+        for (int k = 0; k < kWays; ++k)
+            start += counts[k][level];
     }
 }
 
-int MaxTreeFlood::highestPendingLevel(int atMost)
+// The pending levels are kept as groups of four (bit g of `groups` for the levels 4g ... 4g + 3),
+// so that the flood keeps them in a register. A group's bit may be set while its stacks are all
+// empty; it is cleared when found so.
+int MaxTreeFlood::highestPendingLevel(int atMost, std::uint64_t& groups) const
 {
-    for (int word = atMost >> 6; word >= 0; --word) {
-        std::uint64_t bits = pending_[word];
-        if (word == atMost >> 6)
-            bits &= (std::uint64_t{2} << (atMost & 63)) - 1;  // levels <= atMost
-        while (bits) {
-            const int bit = 63 - std::countl_zero(bits);
-            const int level = word * 64 + bit;
+    // Nothing above atMost is pending: the flood never leaves a brighter pixel behind.
+    std::uint64_t candidates = groups & ((std::uint64_t{2} << (atMost >> 2)) - 1);
+    while (candidates != 0) {
+        const int group = 63 - std::countl_zero(candidates);
+        for (int level = std::min(group * 4 + 3, atMost); level >= group * 4; --level)
             if (hasPending(level))
                 return level;
-            bits &= ~(std::uint64_t{1} << bit);
-            pending_[word] &= ~(std::uint64_t{1} << bit);
-        }
+        const std::uint64_t bit = std::uint64_t{1} << group;
+        groups &= ~bit;
+        candidates &= ~bit;
     }
     return -1;
 }
@@ -166,54 +181,56 @@ void MaxTreeFlood::finishAll()
         below.area += node.area;
         --top_;
     }
-    // The root, at the plane's minimum level, always gives 0.
-    const std::uint32_t root = nodeBase_[components_[1].level]++;
-    slots_[root] = kLargeNode | 0;
+    // The root, at the plane's minimum level, gives 0 or keeps its level.
+    const int rootLevel = components_[1].level;
+    const std::uint32_t root = nodeBase_[rootLevel]++;
+    slots_[root] = kLargeNode | (keepMinimum_ ? static_cast<std::uint32_t>(rootLevel) : 0u);
 }
 
 void MaxTreeFlood::flood()
 {
-    std::uint16_t* const levels = levels_;
-    std::uint32_t* const pixelNodes = pixelNodes_;
+    std::uint32_t* const cells = cells_;
     std::uint32_t* const slots = slots_;
     const std::uint32_t stride = static_cast<std::uint32_t>(stride_);
 
     std::uint32_t pixel = stride + 1;  // pixel (0, 0): any start gives the same tree
-    int current = levels[pixel];
-    levels[pixel] |= kVisited;
+    std::uint32_t current = cells[pixel];
+    cells[pixel] = current | kReached;
     components_[0] = {-1, 0};
-    components_[1] = {current, 0};
+    components_[1] = {static_cast<int>(current), 0};
     top_ = 1;
 
-    // The current level's stack top and node slot and the current component's area live in
-    // registers; the arrays hold them only while the flood works at another level.
+    // The current level's stack top and node slot, the current component's area and the pending
+    // groups live in registers; the arrays hold the first three only while the flood works at
+    // another level.
     std::uint32_t currentTop = stackTop_[current];
     std::uint32_t currentNode = nodeBase_[current];
     std::uint32_t area = 0;
+    std::uint64_t pendingGroups = 0;
 
     for (;;) {
         // Visit the neighbours right, up, left, down; climb at once into a brighter one.
         const std::uint32_t neighbours[4] = {pixel + 1, pixel - stride, pixel - 1, pixel + stride};
         bool climbed = false;
         for (const std::uint32_t neighbour : neighbours) {
-            const std::uint32_t value = levels[neighbour];
-            if (value & kVisited)
+            const std::uint32_t cell = cells[neighbour];
+            if (cell & kReached)
                 continue;
-            levels[neighbour] = static_cast<std::uint16_t>(value | kVisited);
-            const int level = static_cast<int>(value);
-            if (level == current) {
+            cells[neighbour] = cell | kReached;
+            if (cell == current) {
                 slots[currentTop++] = neighbour;
-            } else if (level < current) {
-                push(level, neighbour);
+            } else if (cell < current) {
+                slots[stackTop_[cell]++] = neighbour;
+                pendingGroups |= std::uint64_t{1} << (cell >> 2);
             } else {
                 // Come back to this pixel's other neighbours once the brighter component is done.
                 slots[currentTop++] = pixel;
                 stackTop_[current] = currentTop;
-                markPending(current);
+                pendingGroups |= std::uint64_t{1} << (current >> 2);
                 components_[top_].area = area;
-                components_[++top_] = {level, 0};
+                components_[++top_] = {static_cast<int>(cell), 0};
                 pixel = neighbour;
-                current = level;
+                current = cell;
                 currentTop = stackTop_[current];  // empty: nothing brighter is ever left pending
                 currentNode = nodeBase_[current];
                 area = 0;
@@ -226,7 +243,7 @@ void MaxTreeFlood::flood()
 
         // Every neighbour is seen: the pixel belongs to the component under construction.
         ++area;
-        pixelNodes[pixel] = currentNode;
+        cells[pixel] = kReached | currentNode;
         if (currentTop != currentNode) {
             pixel = slots[--currentTop];
             continue;
@@ -235,12 +252,12 @@ void MaxTreeFlood::flood()
         // This level is done: go on at the highest level still pending.
         stackTop_[current] = currentTop;
         components_[top_].area = area;
-        const int next = highestPendingLevel(current);
+        const int next = highestPendingLevel(static_cast<int>(current), pendingGroups);
         if (next < 0)
             break;
         pixel = slots[--stackTop_[next]];
         descendTo(next);
-        current = next;
+        current = static_cast<std::uint32_t>(next);
         currentTop = stackTop_[current];
         currentNode = nodeBase_[current];
         area = components_[top_].area;
@@ -263,11 +280,12 @@ void MaxTreeFlood::resolveNodes()
 
 void MaxTreeFlood::store(PlaneView<std::uint8_t> plane) const
 {
+    const std::uint8_t flip = flip_;
     for (std::int32_t y = 0; y < height_; ++y) {
-        const std::uint32_t* nodes = pixelNodes_ + (static_cast<std::size_t>(y) + 1) * stride_ + 1;
+        const std::uint32_t* cells = cells_ + (static_cast<std::size_t>(y) + 1) * stride_ + 1;
         std::uint8_t* dst = plane.row(y);
         for (std::int32_t x = 0; x < width_; ++x)
-            dst[x] = static_cast<std::uint8_t>(slots_[nodes[x]]);
+            dst[x] = static_cast<std::uint8_t>(slots_[cells[x] & ~kReached]) ^ flip;
     }
 }
 
@@ -279,10 +297,10 @@ int areaFilter(const AreaFilterParams& params, PlaneView<std::uint8_t> plane, Ar
         return 0;
     const std::size_t padded =
         (static_cast<std::size_t>(plane.height) + 2) * (static_cast<std::size_t>(plane.width) + 1);
-    if (padded >= kLargeNode || !scratch.reserve(padded))
+    if (padded >= kReached || !scratch.reserve(padded))
         return kAreaFilterOutOfMemory;
 
-    MaxTreeFlood flood(scratch, plane.width, plane.height, saturatingTrunc<std::uint32_t>(params.threshold));
+    MaxTreeFlood flood(scratch, plane.width, plane.height, params);
     flood.load(plane);
     flood.flood();
     flood.resolveNodes();

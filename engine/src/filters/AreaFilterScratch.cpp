@@ -32,9 +32,8 @@ bool AreaFilterScratch::reserve(std::size_t paddedPixels)
     constexpr std::size_t kMaxPixels = std::numeric_limits<std::size_t>::max() / 16;
     if (paddedPixels > kMaxPixels)
         return false;
-    const std::size_t levelBytes = roundUp(paddedPixels * sizeof(std::uint16_t), kLineBytes);
-    const std::size_t indexBytes = roundUp(paddedPixels * sizeof(std::uint32_t), kLineBytes);
-    const std::size_t total = levelBytes + 2 * indexBytes;
+    const std::size_t arrayBytes = roundUp(paddedPixels * sizeof(std::uint32_t), kLineBytes);
+    const std::size_t total = 2 * arrayBytes;
     const bool huge = total >= kHugePage;
     const std::size_t alignment = huge ? kHugePage : kLineBytes;
 
@@ -46,9 +45,8 @@ bool AreaFilterScratch::reserve(std::size_t paddedPixels)
     if (huge)
         madvise(block, roundUp(total, alignment), MADV_HUGEPAGE);  // a hint: failure is harmless
     block_.reset(static_cast<std::byte*>(block));
-    levels_ = reinterpret_cast<std::uint16_t*>(block_.get());
-    pixelNodes_ = reinterpret_cast<std::uint32_t*>(block_.get() + levelBytes);
-    slots_ = reinterpret_cast<std::uint32_t*>(block_.get() + levelBytes + indexBytes);
+    cells_ = reinterpret_cast<std::uint32_t*>(block_.get());
+    slots_ = reinterpret_cast<std::uint32_t*>(block_.get() + arrayBytes);
     capacity_ = paddedPixels;
     return true;
 }

@@ -19,10 +19,8 @@ public:
     // Returns false when the memory cannot be obtained.
     bool reserve(std::size_t paddedPixels);
 
-    // Levels of the padded plane, with the visited flag in bit 8.
-    std::uint16_t* levels() const { return levels_; }
-    // Node index of every padded pixel.
-    std::uint32_t* pixelNodes() const { return pixelNodes_; }
+    // One cell per padded pixel: its level until it is reached, then its node.
+    std::uint32_t* cells() const { return cells_; }
     // Per-level slots shared by the finished nodes and the queue of pixels still to visit.
     std::uint32_t* slots() const { return slots_; }
 
@@ -35,12 +33,11 @@ private:
     struct Release {
         void operator()(void* block) const noexcept { std::free(block); }
     };
-    // One block for the three arrays, uninitialised: the filter writes every element before it
+    // One block for the two arrays, uninitialised: the filter writes every element before it
     // reads it.
     std::unique_ptr<std::byte, Release> block_;
     std::size_t capacity_ = 0;
-    std::uint16_t* levels_ = nullptr;
-    std::uint32_t* pixelNodes_ = nullptr;
+    std::uint32_t* cells_ = nullptr;
     std::uint32_t* slots_ = nullptr;
 };
 

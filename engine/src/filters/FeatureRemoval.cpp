@@ -2,32 +2,41 @@
 
 #include "filters/AreaFilter.h"
 #include "frame/EngineError.h"
-#include "primitives/ByteArithmetic.h"
-#include "primitives/PlaneView.h"
 
 namespace ov {
 
+namespace {
+
+// The area filter called on the whole plane; its failure raises code 109.
+void runAreaFilter(GIMG<uint8_t>& plane, const AreaFilterParams& params, AreaFilterScratch& scratch)
+{
+    if (areaFilter(params, plane, scratch) != 0)
+        raiseEngineError(kAreaFilterFailed);
+}
+
+// The features of fewer than `threshold` pixels of one polarity lowered (or raised) to their
+// surroundings, the pixels at the minimum kept as they are.
+void removeFeatures(GIMG<uint8_t>& plane, int32_t threshold, FeaturePolarity polarity, AreaFilterScratch& scratch)
+{
+    if (threshold > 1)
+        runAreaFilter(plane, {static_cast<double>(threshold), polarity, true}, scratch);
+}
+
+}  // namespace
+
 void filterAreas(GIMG<uint8_t>& plane, int32_t threshold, AreaFilterScratch& scratch)
 {
-    if (areaFilter({static_cast<double>(threshold)}, plane, scratch) != 0)
-        raiseEngineError(kAreaFilterFailed);
+    runAreaFilter(plane, {static_cast<double>(threshold)}, scratch);
 }
 
 void removeBrightFeatures(GIMG<uint8_t>& plane, int32_t threshold, AreaFilterScratch& scratch)
 {
-    const uint8_t minimum = minimumOf(roiView(plane));
-    subtractC(roiView(plane), minimum);
-    if (threshold > 1)
-        filterAreas(plane, threshold, scratch);
-    addC(roiView(plane), minimum);
+    removeFeatures(plane, threshold, FeaturePolarity::Bright, scratch);
 }
 
-void removeDarkFeatures(GIMG<uint8_t>& plane, GIMG<uint8_t>& complemented, int32_t threshold,
-                        AreaFilterScratch& scratch)
+void removeDarkFeatures(GIMG<uint8_t>& plane, int32_t threshold, AreaFilterScratch& scratch)
 {
-    complement(roiView(plane), roiView(complemented));
-    removeBrightFeatures(complemented, threshold, scratch);
-    complement(roiView(complemented), roiView(plane));
+    removeFeatures(plane, threshold, FeaturePolarity::Dark, scratch);
 }
 
 }  // namespace ov

@@ -20,11 +20,6 @@ constexpr uint32_t weighted(uint32_t x, uint32_t a) noexcept
 
 }  // namespace
 
-uint8_t minimumOf(PlaneView<const uint8_t> plane) noexcept
-{
-    return reduceSamples(plane, uint8_t{255}, [](uint8_t m, uint8_t p) { return std::min(m, p); });
-}
-
 uint8_t maximumOf(PlaneView<const uint8_t> plane) noexcept
 {
     return reduceSamples(plane, uint8_t{0}, [](uint8_t m, uint8_t p) { return std::max(m, p); });

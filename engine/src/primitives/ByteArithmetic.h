@@ -9,9 +9,6 @@ namespace ov {
 // Whole-region operations on 8-bit planes; saturating where a result could leave 0 ... 255.
 // Regions given together have the same size.
 
-// The smallest sample of the region; 255 for an empty region.
-uint8_t minimumOf(PlaneView<const uint8_t> plane) noexcept;
-
 // The largest sample of the region; 0 for an empty region.
 uint8_t maximumOf(PlaneView<const uint8_t> plane) noexcept;
 

@@ -36,4 +36,41 @@ template void widenChannel<uint16_t>(const InterleavedChannel<const uint8_t>&, P
 template void narrowChannel<uint8_t>(PlaneView<const float>, const InterleavedChannel<uint8_t>&, uint8_t) noexcept;
 template void narrowChannel<uint16_t>(PlaneView<const float>, const InterleavedChannel<uint8_t>&, uint16_t) noexcept;
 
+namespace {
+
+// The rows of a plane of bytes and a float plane of one size, with `convert` applied sample by
+// sample; contiguous rows, so that the loops vectorise.
+template <class From, class To, class Convert>
+void convertRows(PlaneView<const From> src, PlaneView<To> dst, Convert convert) noexcept
+{
+    for (int32_t y = 0; y < src.height; ++y) {
+        const From* s = src.row(y);
+        To* d = dst.row(y);
+        for (int32_t x = 0; x < src.width; ++x)
+            d[x] = convert(s[x]);
+    }
+}
+
+}  // namespace
+
+void narrowPlane(PlaneView<const float> src, PlaneView<uint8_t> dst) noexcept
+{
+    convertRows(src, dst, [](float v) { return saturatingRound<uint8_t>(v); });
+}
+
+void widenPlane(PlaneView<const uint8_t> src, PlaneView<float> dst) noexcept
+{
+    convertRows(src, dst, [](uint8_t v) { return static_cast<float>(v); });
+}
+
+void scaleToBytes(PlaneView<const float> src, float scale, PlaneView<uint8_t> dst) noexcept
+{
+    convertRows(src, dst, [scale](float v) { return saturatingRound<uint8_t>(v * scale); });
+}
+
+void scaleFromBytes(PlaneView<const uint8_t> src, float scale, PlaneView<float> dst) noexcept
+{
+    convertRows(src, dst, [scale](uint8_t v) { return static_cast<float>(v) * scale; });
+}
+
 }  // namespace ov

@@ -29,13 +29,14 @@ void narrowChannel(PlaneView<const float> src, const InterleavedChannel<uint8_t>
 
 // The same on a plane of bytes: dst = src rounded to nearest with ties to even and saturated
 // to 0 ... 255 (NaN gives 0), and its exact widening back.
-inline void narrowPlane(PlaneView<const float> src, PlaneView<uint8_t> dst) noexcept
-{
-    narrowChannel<uint8_t>(src, InterleavedChannel<uint8_t>{dst.data, dst.step, 1}, uint8_t{255});
-}
-inline void widenPlane(PlaneView<const uint8_t> src, PlaneView<float> dst) noexcept
-{
-    widenChannel<uint8_t>(InterleavedChannel<const uint8_t>{src.data, src.step, 1}, dst);
-}
+void narrowPlane(PlaneView<const float> src, PlaneView<uint8_t> dst) noexcept;
+void widenPlane(PlaneView<const uint8_t> src, PlaneView<float> dst) noexcept;
+
+// A float plane to bytes and back with a scale in the same pass: dst = src x scale (one
+// single-precision product) rounded and saturated as narrowPlane does, and dst = src x scale
+// from the exact widening. Each gives the bytes and floats that multiplyC and narrowPlane, or
+// widenPlane and multiplyC, give one after the other.
+void scaleToBytes(PlaneView<const float> src, float scale, PlaneView<uint8_t> dst) noexcept;
+void scaleFromBytes(PlaneView<const uint8_t> src, float scale, PlaneView<float> dst) noexcept;
 
 }  // namespace ov

@@ -49,7 +49,6 @@ void smoothPlane(GIMG<float>& plane, const SmoothingParams& params, AreaFilterSc
 {
     const PlaneView<float> p = roiView(plane);
     WorkPlane<uint8_t> bytes(work, p.width, p.height);
-    WorkPlane<uint8_t> complemented(work, p.width, p.height);
 
     quantise(p, bytes);
     if (params.featureBoost > kLeastFeatureBoost)
@@ -62,7 +61,7 @@ void smoothPlane(GIMG<float>& plane, const SmoothingParams& params, AreaFilterSc
             continue;
         const int32_t threshold = saturatingTrunc<int32_t>(scale + 0.49f);
         removeBrightFeatures(bytes, threshold, scratch);
-        removeDarkFeatures(bytes, complemented, threshold, scratch);
+        removeDarkFeatures(bytes, threshold, scratch);
         scale = scale * ratio;
     }
 

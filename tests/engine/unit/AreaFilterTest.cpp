@@ -186,6 +186,42 @@ INSTANTIATE_TEST_SUITE_P(AreaFilter, AreaFilterLargePlanes,
                                          LargeCase{"TwoRows", 300, 2, noisePlane(300, 2, 7, 3)}),
                          [](const testing::TestParamInfo<LargeCase>& info) { return info.param.name; });
 
+// The dark form and the form that keeps the minimum, against the reference on the complement
+// and on the plane with its minimum taken out and put back after: the passes that the stages
+// used to make around the filter.
+Pixels referenceForm(Pixels plane, int width, int height, std::uint32_t threshold, FeaturePolarity polarity,
+                     bool keepMinimum)
+{
+    const bool dark = polarity == FeaturePolarity::Dark;
+    if (dark)
+        for (auto& v : plane)
+            v = static_cast<std::uint8_t>(255 - v);
+    const std::uint8_t minimum = keepMinimum ? *std::min_element(plane.begin(), plane.end()) : 0;
+    for (auto& v : plane)
+        v = static_cast<std::uint8_t>(v - minimum);
+    Pixels result = test::referenceAreaFilter(plane, width, height, threshold);
+    for (auto& v : result)
+        v = static_cast<std::uint8_t>(dark ? 255 - (v + minimum) : v + minimum);
+    return result;
+}
+
+TEST_P(AreaFilterLargePlanes, DarkAndMinimumKeepingFormsMatchTheReference)
+{
+    const LargeCase& c = GetParam();
+    AreaFilterScratch scratch;
+    for (const FeaturePolarity polarity : {FeaturePolarity::Bright, FeaturePolarity::Dark})
+        for (const bool keepMinimum : {false, true})
+            for (std::uint32_t threshold : {2u, 57u, 400u}) {
+                Pixels plane = c.plane;
+                ASSERT_EQ(areaFilter({double(threshold), polarity, keepMinimum}, packedView(plane, c.width, c.height),
+                                     scratch),
+                          0);
+                ASSERT_EQ(plane, referenceForm(c.plane, c.width, c.height, threshold, polarity, keepMinimum))
+                    << (polarity == FeaturePolarity::Dark ? "dark" : "bright") << (keepMinimum ? ", minimum kept" : "")
+                    << ", threshold " << threshold;
+            }
+}
+
 // Deep nesting: concentric rings rising to the centre make 256 nested components.
 TEST(AreaFilter, MatchesTheReferenceOnAFullStaircase)
 {

@@ -15,17 +15,15 @@ PlaneView<uint8_t> rowView(std::vector<uint8_t>& v)
 TEST(ByteArithmetic, SaturatingConstantsAndComplement)
 {
     std::vector<uint8_t> p = {0, 5, 30, 200, 255};
-    EXPECT_EQ(minimumOf(rowView(p)), 0);
     subtractC(rowView(p), 10);
     EXPECT_EQ(p, (std::vector<uint8_t>{0, 0, 20, 190, 245}));
     addC(rowView(p), 20);
     EXPECT_EQ(p, (std::vector<uint8_t>{20, 20, 40, 210, 255}));
-    EXPECT_EQ(minimumOf(rowView(p)), 20);
     std::vector<uint8_t> c(p.size());
     complement(rowView(p), rowView(c));
     EXPECT_EQ(c, (std::vector<uint8_t>{235, 235, 215, 45, 0}));
     std::vector<uint8_t> empty;
-    EXPECT_EQ(minimumOf(rowView(empty)), 255);
+    EXPECT_EQ(maximumOf(rowView(empty)), 0);
 }
 
 TEST(ByteArithmetic, NearerExtremeTakesTheDilatedValueOnATie)
