@@ -58,8 +58,7 @@ void extractDetails(GIMG<float>& lum, const DetailParams& params, AreaFilterScra
     WorkPlane<uint8_t> a(work, plane.width, plane.height);
     WorkPlane<uint8_t> b(work, plane.width, plane.height);
     WorkPlane<uint8_t> c(work, plane.width, plane.height);
-    multiplyC(plane, kToBytes);
-    narrowPlane(plane, roiView(a));
+    scaleToBytes(plane, kToBytes, roiView(a));
     copyBytes(a, b);
 
     // Bright details, as contrast above their surroundings, offset by 128 in A.

@@ -12,7 +12,6 @@
 #include "primitives/Canny.h"
 #include "primitives/ChannelConversion.h"
 #include "primitives/GradientArithmetic.h"
-#include "primitives/PlaneArithmetic.h"
 #include "primitives/PlaneCopy.h"
 #include "primitives/PlaneView.h"
 #include "primitives/ScaledMultiply.h"
@@ -97,8 +96,7 @@ void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& s
     const PlaneView<float> p = roiView(copy);
     WorkPlane<uint8_t> a(work, p.width, p.height);
     WorkPlane<uint8_t> b(work, p.width, p.height);
-    multiplyC(p, kToBytes);
-    narrowPlane(p, roiView(a));
+    scaleToBytes(p, kToBytes, roiView(a));
 
     if (params.edgeSmoothArea > 1.0f) {
         const int32_t area = saturatingTrunc<int32_t>(params.edgeSmoothArea);
@@ -120,8 +118,7 @@ void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& s
         copyPlane<uint8_t>(roiView(b), roiView(a));
     }
 
-    widenPlane(roiView(a), p);
-    multiplyC(p, kFromBytes);
+    scaleFromBytes(roiView(a), kFromBytes, p);
 }
 
 void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& scratch)

@@ -51,11 +51,21 @@ void convertRows(PlaneView<const From> src, PlaneView<To> dst, Convert convert) 
     }
 }
 
+// v rounded to nearest with ties to even and saturated to 0 ... 255, NaN giving 0: the value of
+// saturatingRound<uint8_t>, in a form that vectorises (the comparisons take NaN to 0).
+inline uint8_t roundToByte(float v) noexcept
+{
+    constexpr float kMagic = 12582912.0f;  // 1.5 * 2^23: adding and subtracting it rounds exactly
+    v = v > 0.0f ? v : 0.0f;
+    v = v < 255.0f ? v : 255.0f;
+    return static_cast<uint8_t>(static_cast<int32_t>((v + kMagic) - kMagic));
+}
+
 }  // namespace
 
 void narrowPlane(PlaneView<const float> src, PlaneView<uint8_t> dst) noexcept
 {
-    convertRows(src, dst, [](float v) { return saturatingRound<uint8_t>(v); });
+    convertRows(src, dst, [](float v) { return roundToByte(v); });
 }
 
 void widenPlane(PlaneView<const uint8_t> src, PlaneView<float> dst) noexcept
@@ -65,7 +75,7 @@ void widenPlane(PlaneView<const uint8_t> src, PlaneView<float> dst) noexcept
 
 void scaleToBytes(PlaneView<const float> src, float scale, PlaneView<uint8_t> dst) noexcept
 {
-    convertRows(src, dst, [scale](float v) { return saturatingRound<uint8_t>(v * scale); });
+    convertRows(src, dst, [scale](float v) { return roundToByte(v * scale); });
 }
 
 void scaleFromBytes(PlaneView<const uint8_t> src, float scale, PlaneView<float> dst) noexcept

@@ -4,9 +4,7 @@
 
 #include "filters/FeatureRemoval.h"
 #include "frame/SaturatingCast.h"
-#include "primitives/ByteArithmetic.h"
 #include "primitives/ChannelConversion.h"
-#include "primitives/PlaneArithmetic.h"
 #include "primitives/PlaneView.h"
 #include "smoothing/ToggleFilter.h"
 
@@ -18,19 +16,15 @@ constexpr float kToBytes = 255.5f;
 constexpr float kFromBytes = 0.0039138943f;  // 1 / 255.5 in single precision
 constexpr float kLeastFeatureBoost = 0.01f;
 
-InterleavedChannel<uint8_t> asChannel(const GIMG<uint8_t>& plane) { return {plane.data, plane.step, 1}; }
-
-// P = P * 255.5 in place, then rounded (ties to even) and saturated into the 8-bit plane.
-void quantise(PlaneView<float> plane, const GIMG<uint8_t>& bytes)
+// P x 255.5, rounded (ties to even) and saturated into the 8-bit plane.
+void quantise(PlaneView<const float> plane, const GIMG<uint8_t>& bytes)
 {
-    multiplyC(plane, kToBytes);
-    narrowChannel<uint8_t>(plane, asChannel(bytes), uint8_t{255});
+    scaleToBytes(plane, kToBytes, roiView(bytes));
 }
 
 void dequantise(const GIMG<uint8_t>& bytes, PlaneView<float> plane)
 {
-    widenChannel<uint8_t>(InterleavedChannel<const uint8_t>{bytes.data, bytes.step, 1}, plane);
-    multiplyC(plane, kFromBytes);
+    scaleFromBytes(roiView(bytes), kFromBytes, plane);
 }
 
 // The scales grow by kScaleRatio, kScaleCount of them, the last one the stage's area.
