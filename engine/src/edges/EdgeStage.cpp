@@ -100,8 +100,7 @@ void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& s
 
     if (params.edgeSmoothArea > 1.0f) {
         const int32_t area = saturatingTrunc<int32_t>(params.edgeSmoothArea);
-        removeBrightFeatures(a, area, scratch);
-        removeDarkFeatures(a, area, scratch);
+        removeBrightThenDarkFeatures(a, std::span(&area, 1), scratch);
     }
 
     {

@@ -41,16 +41,18 @@ constexpr std::uint32_t kLargeNode = 0xFFFFFF00u;
 constexpr std::uint8_t kNoFlip = 0x00;
 constexpr std::uint8_t kComplement = 0xFF;
 
+// One max-tree flood after another on one plane: load puts the plane into the cells for the
+// first step; after each step's flood and resolveNodes, either reload puts the step's result
+// into the cells for the next step, or store writes it to the plane.
 class MaxTreeFlood {
 public:
-    MaxTreeFlood(AreaFilterScratch& scratch, std::int32_t width, std::int32_t height, const AreaFilterParams& params)
-        : width_(width), height_(height), stride_(static_cast<std::size_t>(width) + 1),
-          threshold_(saturatingTrunc<std::uint32_t>(params.threshold)),
-          flip_(params.polarity == FeaturePolarity::Dark ? kComplement : kNoFlip), keepMinimum_(params.keepMinimum),
-          cells_(scratch.cells()), slots_(scratch.slots())
+    MaxTreeFlood(AreaFilterScratch& scratch, std::int32_t width, std::int32_t height)
+        : width_(width), height_(height), stride_(static_cast<std::size_t>(width) + 1), cells_(scratch.cells()),
+          slots_(scratch.slots())
     {}
 
-    void load(PlaneView<const std::uint8_t> plane);
+    void load(PlaneView<const std::uint8_t> plane, const AreaFilterParams& step);
+    void reload(const AreaFilterParams& step);
     void flood();
     void resolveNodes();
     void store(PlaneView<std::uint8_t> plane) const;
@@ -61,6 +63,9 @@ private:
         std::uint32_t area;
     };
 
+    void setStep(const AreaFilterParams& step);
+    template <class Source>
+    void fillCells(Source source);
     bool hasPending(int level) const { return stackTop_[level] != nodeBase_[level]; }
     int highestPendingLevel(int atMost, std::uint64_t& groups) const;
     void finishNode(const Component& node, std::uint32_t parent);
@@ -70,9 +75,9 @@ private:
     const std::int32_t width_;
     const std::int32_t height_;
     const std::size_t stride_;
-    const std::uint32_t threshold_;
-    const std::uint8_t flip_;
-    const bool keepMinimum_;
+    std::uint32_t threshold_ = 0;
+    std::uint8_t flip_ = kNoFlip;
+    bool keepMinimum_ = false;
     std::uint32_t* const cells_;
     std::uint32_t* const slots_;
 
@@ -87,37 +92,36 @@ private:
     int top_ = 0;
 };
 
-// Copies the plane (complemented for dark features) into the cells and counts its levels. The
-// counts are split four ways, so that a run of equal samples does not make one long chain of
-// increments of one counter.
-void MaxTreeFlood::load(PlaneView<const std::uint8_t> plane)
+void MaxTreeFlood::setStep(const AreaFilterParams& step)
+{
+    threshold_ = saturatingTrunc<std::uint32_t>(step.threshold);
+    flip_ = step.polarity == FeaturePolarity::Dark ? kComplement : kNoFlip;
+    keepMinimum_ = step.keepMinimum;
+}
+
+// Sets every interior cell to source(row, x), the level of pixel x of that row as the step sees
+// it, and counts the levels. The counts are split four ways, so that a run of equal levels does
+// not make one long chain of increments of one counter.
+template <class Source>
+void MaxTreeFlood::fillCells(Source source)
 {
     constexpr int kWays = 4;
     std::array<std::array<std::uint32_t, kLevels>, kWays> counts{};
-    const std::size_t stride = stride_;
-    const std::uint8_t flip = flip_;
-    std::uint32_t* row = cells_;
-    std::fill_n(row, stride, kReached);  // top frame row
     for (std::int32_t y = 0; y < height_; ++y) {
-        row += stride;
-        const std::uint8_t* src = plane.row(y);
-        row[0] = kReached;  // left pad, also the right neighbour of the row above
-        std::uint32_t* cells = row + 1;
+        std::uint32_t* cells = cells_ + (static_cast<std::size_t>(y) + 1) * stride_ + 1;
         std::int32_t x = 0;
         for (; x + kWays <= width_; x += kWays)
             for (int k = 0; k < kWays; ++k) {
-                const std::uint8_t v = src[x + k] ^ flip;
+                const std::uint8_t v = source(y, cells, x + k);
                 cells[x + k] = v;
                 ++counts[k][v];
             }
         for (; x < width_; ++x) {
-            const std::uint8_t v = src[x] ^ flip;
+            const std::uint8_t v = source(y, cells, x);
             cells[x] = v;
             ++counts[0][v];
         }
     }
-    row += stride;
-    std::fill_n(row, stride, kReached);  // bottom frame row
 
     std::uint32_t start = 0;
     for (int level = 0; level < kLevels; ++level) {
@@ -127,9 +131,33 @@ void MaxTreeFlood::load(PlaneView<const std::uint8_t> plane)
     }
 }
 
-// The pending levels are kept as groups of four (bit g of `groups` for the levels 4g ... 4g + 3),
-// so that the flood keeps them in a register. A group's bit may be set while its stacks are all
-// empty; it is cleared when found so.
+// The frame and the plane (complemented for dark features) into the cells.
+void MaxTreeFlood::load(PlaneView<const std::uint8_t> plane, const AreaFilterParams& step)
+{
+    setStep(step);
+    const std::size_t stride = stride_;
+    std::fill_n(cells_, stride, kReached);  // top frame row
+    for (std::int32_t y = 0; y < height_; ++y)
+        cells_[(static_cast<std::size_t>(y) + 1) * stride] = kReached;  // left pad, also right of the row above
+    std::fill_n(cells_ + (static_cast<std::size_t>(height_) + 1) * stride, stride, kReached);  // bottom frame row
+    const std::uint8_t flip = flip_;
+    fillCells([&](std::int32_t y, const std::uint32_t*, std::int32_t x) {
+        return static_cast<std::uint8_t>(plane.row(y)[x] ^ flip);
+    });
+}
+
+// The finished step's result into the cells for the next step; the frame stays as it is.
+void MaxTreeFlood::reload(const AreaFilterParams& step)
+{
+    const std::uint8_t before = flip_;
+    setStep(step);
+    const std::uint8_t flip = static_cast<std::uint8_t>(before ^ flip_);
+    const std::uint32_t* const slots = slots_;
+    fillCells([&](std::int32_t, const std::uint32_t* cells, std::int32_t x) {
+        return static_cast<std::uint8_t>(static_cast<std::uint8_t>(slots[cells[x] & ~kReached]) ^ flip);
+    });
+}
+
 int MaxTreeFlood::highestPendingLevel(int atMost, std::uint64_t& groups) const
 {
     // Nothing above atMost is pending: the flood never leaves a brighter pixel behind.
@@ -291,21 +319,31 @@ void MaxTreeFlood::store(PlaneView<std::uint8_t> plane) const
 
 }  // namespace
 
-int areaFilter(const AreaFilterParams& params, PlaneView<std::uint8_t> plane, AreaFilterScratch& scratch)
+int areaFilterSequence(std::span<const AreaFilterParams> steps, PlaneView<std::uint8_t> plane,
+                       AreaFilterScratch& scratch)
 {
-    if (plane.width <= 0 || plane.height <= 0)
+    if (plane.width <= 0 || plane.height <= 0 || steps.empty())
         return 0;
     const std::size_t padded =
         (static_cast<std::size_t>(plane.height) + 2) * (static_cast<std::size_t>(plane.width) + 1);
     if (padded >= kReached || !scratch.reserve(padded))
         return kAreaFilterOutOfMemory;
 
-    MaxTreeFlood flood(scratch, plane.width, plane.height, params);
-    flood.load(plane);
-    flood.flood();
-    flood.resolveNodes();
+    MaxTreeFlood flood(scratch, plane.width, plane.height);
+    flood.load(plane, steps.front());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0)
+            flood.reload(steps[i]);
+        flood.flood();
+        flood.resolveNodes();
+    }
     flood.store(plane);
     return 0;
+}
+
+int areaFilter(const AreaFilterParams& params, PlaneView<std::uint8_t> plane, AreaFilterScratch& scratch)
+{
+    return areaFilterSequence({&params, 1}, plane, scratch);
 }
 
 int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane, AreaFilterScratch& scratch)

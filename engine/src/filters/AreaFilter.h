@@ -5,6 +5,7 @@
 #include "primitives/PlaneView.h"
 
 #include <cstdint>
+#include <span>
 
 namespace ov {
 
@@ -39,5 +40,12 @@ inline constexpr int kAreaFilterOutOfMemory = 7;
 // (its full width and height from its first row), whatever its region of interest.
 int areaFilter(const AreaFilterParams& params, PlaneView<std::uint8_t> plane, AreaFilterScratch& scratch);
 int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane, AreaFilterScratch& scratch);
+
+// The steps one after the other on the plane, with the results of as many areaFilter calls; the
+// plane is read once and written once, each step's result going straight into the next step's
+// working memory. Returns 0 (also for no steps), or kAreaFilterOutOfMemory with the plane
+// unchanged.
+int areaFilterSequence(std::span<const AreaFilterParams> steps, PlaneView<std::uint8_t> plane,
+                       AreaFilterScratch& scratch);
 
 }  // namespace ov

@@ -3,23 +3,30 @@
 #include "filters/AreaFilter.h"
 #include "frame/EngineError.h"
 
+#include <vector>
+
 namespace ov {
 
 namespace {
 
-// The area filter called on the whole plane; its failure raises code 109.
-void runAreaFilter(GIMG<uint8_t>& plane, const AreaFilterParams& params, AreaFilterScratch& scratch)
+// The area filter's steps on the whole plane; a failure raises code 109.
+void runAreaFilter(GIMG<uint8_t>& plane, std::span<const AreaFilterParams> steps, AreaFilterScratch& scratch)
 {
-    if (areaFilter(params, plane, scratch) != 0)
+    const PlaneView<uint8_t> whole{plane.buffer, plane.step, plane.width, plane.height};
+    if (areaFilterSequence(steps, whole, scratch) != 0)
         raiseEngineError(kAreaFilterFailed);
 }
 
-// The features of fewer than `threshold` pixels of one polarity lowered (or raised) to their
-// surroundings, the pixels at the minimum kept as they are.
-void removeFeatures(GIMG<uint8_t>& plane, int32_t threshold, FeaturePolarity polarity, AreaFilterScratch& scratch)
+void runAreaFilter(GIMG<uint8_t>& plane, const AreaFilterParams& params, AreaFilterScratch& scratch)
 {
-    if (threshold > 1)
-        runAreaFilter(plane, {static_cast<double>(threshold), polarity, true}, scratch);
+    runAreaFilter(plane, std::span<const AreaFilterParams>{&params, 1}, scratch);
+}
+
+// Removing the features of one polarity smaller than `threshold` pixels, the pixels at the
+// minimum kept as they are.
+AreaFilterParams removal(int32_t threshold, FeaturePolarity polarity)
+{
+    return {static_cast<double>(threshold), polarity, true};
 }
 
 }  // namespace
@@ -31,12 +38,20 @@ void filterAreas(GIMG<uint8_t>& plane, int32_t threshold, AreaFilterScratch& scr
 
 void removeBrightFeatures(GIMG<uint8_t>& plane, int32_t threshold, AreaFilterScratch& scratch)
 {
-    removeFeatures(plane, threshold, FeaturePolarity::Bright, scratch);
+    if (threshold > 1)
+        runAreaFilter(plane, removal(threshold, FeaturePolarity::Bright), scratch);
 }
 
-void removeDarkFeatures(GIMG<uint8_t>& plane, int32_t threshold, AreaFilterScratch& scratch)
+void removeBrightThenDarkFeatures(GIMG<uint8_t>& plane, std::span<const int32_t> thresholds, AreaFilterScratch& scratch)
 {
-    removeFeatures(plane, threshold, FeaturePolarity::Dark, scratch);
+    std::vector<AreaFilterParams> steps;
+    for (const int32_t threshold : thresholds)
+        if (threshold > 1) {  // a threshold of 1 or less changes nothing
+            steps.push_back(removal(threshold, FeaturePolarity::Bright));
+            steps.push_back(removal(threshold, FeaturePolarity::Dark));
+        }
+    if (!steps.empty())
+        runAreaFilter(plane, steps, scratch);
 }
 
 }  // namespace ov

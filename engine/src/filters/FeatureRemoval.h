@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "filters/AreaFilterScratch.h"
 #include "image/Img.h"
@@ -17,7 +18,10 @@ void filterAreas(GIMG<uint8_t>& plane, int32_t threshold, AreaFilterScratch& scr
 // area opening, whatever the plane's minimum. A threshold of 1 or less changes nothing.
 void removeBrightFeatures(GIMG<uint8_t>& plane, int32_t threshold, AreaFilterScratch& scratch);
 
-// The same for the dark features: the plane's complement is filtered and complemented back.
-void removeDarkFeatures(GIMG<uint8_t>& plane, int32_t threshold, AreaFilterScratch& scratch);
+// For each threshold in turn, removeBrightFeatures and then the same for the dark features (the
+// plane's complement filtered and complemented back), with the plane read and written once for
+// all of them.
+void removeBrightThenDarkFeatures(GIMG<uint8_t>& plane, std::span<const int32_t> thresholds,
+                                  AreaFilterScratch& scratch);
 
 }  // namespace ov

@@ -2,6 +2,9 @@
 
 #include "frame/SaturatingCast.h"
 #include "primitives/SampleAccess.h"
+#include "primitives/SampleRounding.h"
+
+#include <algorithm>
 
 namespace ov {
 
@@ -51,22 +54,34 @@ void convertRows(PlaneView<const From> src, PlaneView<To> dst, Convert convert) 
     }
 }
 
-// v rounded to nearest with ties to even and saturated to 0 ... 255, NaN giving 0: the value of
-// saturatingRound<uint8_t>, in a form that vectorises (the comparisons take NaN to 0).
-inline uint8_t roundToByte(float v) noexcept
+// Each row of src times scale (one single-precision product; none when scale is 1), rounded and
+// saturated to bytes, a chunk of samples at a time.
+void roundRowsToBytes(PlaneView<const float> src, float scale, PlaneView<uint8_t> dst) noexcept
 {
-    constexpr float kMagic = 12582912.0f;  // 1.5 * 2^23: adding and subtracting it rounds exactly
-    v = v > 0.0f ? v : 0.0f;
-    v = v < 255.0f ? v : 255.0f;
-    return static_cast<uint8_t>(static_cast<int32_t>((v + kMagic) - kMagic));
+    constexpr int32_t kChunk = 256;
+    float scaled[kChunk];
+    int32_t rounded[kChunk];
+    for (int32_t y = 0; y < src.height; ++y) {
+        const float* s = src.row(y);
+        uint8_t* d = dst.row(y);
+        for (int32_t first = 0; first < src.width; first += kChunk) {
+            const int32_t n = std::min(kChunk, src.width - first);
+            const float* in = s + first;
+            if (scale != 1.0f) {
+                for (int32_t j = 0; j < n; ++j)
+                    scaled[j] = in[j] * scale;
+                in = scaled;
+            }
+            roundToRange(in, n, 255.0f, rounded);
+            for (int32_t j = 0; j < n; ++j)
+                d[first + j] = static_cast<uint8_t>(rounded[j]);
+        }
+    }
 }
 
 }  // namespace
 
-void narrowPlane(PlaneView<const float> src, PlaneView<uint8_t> dst) noexcept
-{
-    convertRows(src, dst, [](float v) { return roundToByte(v); });
-}
+void narrowPlane(PlaneView<const float> src, PlaneView<uint8_t> dst) noexcept { roundRowsToBytes(src, 1.0f, dst); }
 
 void widenPlane(PlaneView<const uint8_t> src, PlaneView<float> dst) noexcept
 {
@@ -75,7 +90,7 @@ void widenPlane(PlaneView<const uint8_t> src, PlaneView<float> dst) noexcept
 
 void scaleToBytes(PlaneView<const float> src, float scale, PlaneView<uint8_t> dst) noexcept
 {
-    convertRows(src, dst, [scale](float v) { return roundToByte(v * scale); });
+    roundRowsToBytes(src, scale, dst);
 }
 
 void scaleFromBytes(PlaneView<const uint8_t> src, float scale, PlaneView<float> dst) noexcept

@@ -1,6 +1,8 @@
 #include "smoothing/SmoothingStage.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "filters/FeatureRemoval.h"
 #include "frame/SaturatingCast.h"
@@ -50,14 +52,15 @@ void smoothPlane(GIMG<float>& plane, const SmoothingParams& params, AreaFilterSc
 
     const auto ratio = static_cast<float>(kScaleRatio);
     float scale = firstScale(params.area);
+    std::array<int32_t, kScaleCount> thresholds{};
+    size_t scales = 0;
     for (int32_t i = 0; i < kScaleCount; ++i) {
         if (!(scale > 1.0f))
             continue;
-        const int32_t threshold = saturatingTrunc<int32_t>(scale + 0.49f);
-        removeBrightFeatures(bytes, threshold, scratch);
-        removeDarkFeatures(bytes, threshold, scratch);
+        thresholds[scales++] = saturatingTrunc<int32_t>(scale + 0.49f);
         scale = scale * ratio;
     }
+    removeBrightThenDarkFeatures(bytes, std::span(thresholds.data(), scales), scratch);
 
     dequantise(bytes, p);
 }

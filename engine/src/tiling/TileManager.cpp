@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "frame/EngineError.h"
 #include "frame/ParallelRows.h"
 #include "pixels/PixelType.h"
 #include "primitives/SampleAccess.h"
+#include "primitives/SampleRounding.h"
 #include "tiling/TilePlan.h"
 
 namespace ov {
@@ -34,31 +31,6 @@ struct SampleFormat<uint16_t> {
 };
 
 constexpr int32_t kChunk = 256;  // samples worked on at a time, in cache
-
-// v rounded to nearest with ties to even and saturated to 0 ... the format's maximum; NaN gives
-// 0 (the same value as saturatingRound followed by the limit): the clamp first, then the exact
-// add-and-subtract of 1.5 x 2^23.
-template <class S>
-void roundToSamples(const float* in, int32_t n, int32_t* out) noexcept
-{
-    constexpr float kMax = SampleFormat<S>::kMax;
-    constexpr float kMagic = 12582912.0f;
-    int32_t j = 0;
-#ifdef __SSE2__
-    // MAXPS gives its second operand when the first is NaN, so NaN becomes 0 here too.
-    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(kMax), magic = _mm_set1_ps(kMagic);
-    for (; j + 4 <= n; j += 4) {
-        __m128 v = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(in + j), zero), top);
-        v = _mm_sub_ps(_mm_add_ps(v, magic), magic);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_cvttps_epi32(v));
-    }
-#endif
-    for (; j < n; ++j) {
-        float v = in[j] > 0.0f ? in[j] : 0.0f;
-        v = v < kMax ? v : kMax;
-        out[j] = static_cast<int32_t>((v + kMagic) - kMagic);
-    }
-}
 
 // One row of the current tile into its strip row: each plane's samples scaled to the host
 // range; the first `overlap` columns blended with what the row's previous tile left there,
@@ -84,7 +56,7 @@ void tileRowToStrip(const PlaneSet& planes, int32_t row, int32_t columns, int32_
                 const float r = ramp[first + j];
                 scaled[j] = s * (1.0f - r) + r * scaled[j];
             }
-            roundToSamples<S>(scaled, n, values);
+            roundToRange(scaled, n, SampleFormat<S>::kMax, values);
             for (int32_t j = 0; j < n; ++j)
                 storeSample<S>(chunkOut + j * pixelBytes, static_cast<S>(values[j]));
         }
@@ -108,7 +80,7 @@ void blendStripRow(const uint8_t* strip, uint8_t* dst, int32_t samples, float r)
             const float s = static_cast<float>(loadSample<S>(st + j * sizeof(S)));
             blended[j] = q * keep + s * r;
         }
-        roundToSamples<S>(blended, n, values);
+        roundToRange(blended, n, SampleFormat<S>::kMax, values);
         for (int32_t j = 0; j < n; ++j)
             storeSample<S>(d + j * sizeof(S), static_cast<S>(values[j]));
     }

@@ -222,6 +222,34 @@ TEST_P(AreaFilterLargePlanes, DarkAndMinimumKeepingFormsMatchTheReference)
             }
 }
 
+// A sequence of steps gives what its steps give one call after another, whatever the mix of
+// polarities, kept minimums and thresholds.
+TEST_P(AreaFilterLargePlanes, ASequenceGivesWhatItsStepsGiveOneAfterAnother)
+{
+    const LargeCase& c = GetParam();
+    const std::vector<std::vector<AreaFilterParams>> sequences = {
+        {{2.0, FeaturePolarity::Bright, true},
+         {2.0, FeaturePolarity::Dark, true},
+         {57.0, FeaturePolarity::Bright, true},
+         {57.0, FeaturePolarity::Dark, true},
+         {400.0, FeaturePolarity::Bright, true},
+         {400.0, FeaturePolarity::Dark, true}},
+        {{30.0, FeaturePolarity::Dark, false},
+         {5.0, FeaturePolarity::Bright, false},
+         {1.0, FeaturePolarity::Dark, true}},
+        {{9.0, FeaturePolarity::Dark, true}},
+    };
+    AreaFilterScratch scratch;
+    for (const std::vector<AreaFilterParams>& steps : sequences) {
+        Pixels oneByOne = c.plane;
+        for (const AreaFilterParams& step : steps)
+            ASSERT_EQ(areaFilter(step, packedView(oneByOne, c.width, c.height), scratch), 0);
+        Pixels together = c.plane;
+        ASSERT_EQ(areaFilterSequence(steps, packedView(together, c.width, c.height), scratch), 0);
+        EXPECT_EQ(together, oneByOne) << steps.size() << " steps";
+    }
+}
+
 // Deep nesting: concentric rings rising to the centre make 256 nested components.
 TEST(AreaFilter, MatchesTheReferenceOnAFullStaircase)
 {

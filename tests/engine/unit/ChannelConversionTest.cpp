@@ -1,4 +1,5 @@
 #include "primitives/ChannelConversion.h"
+#include "frame/SaturatingCast.h"
 #include "primitives/PlaneArithmetic.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,18 @@ TEST(ScaledByteConversion, GivesTheFloatsOfAWideningThenAMultiply)
         multiplyC(rowView(stepwise), scale);
         EXPECT_TRUE(sameFloats(fused, stepwise)) << "scale " << scale;
     }
+}
+
+TEST(ScaledByteConversion, NarrowingGivesTheSaturatingRoundOfEverySample)
+{
+    std::vector<float> plane = edgeValues();
+    for (auto& v : edgeValues())
+        plane.push_back(v * 255.5f);
+    std::vector<uint8_t> bytes(plane.size()), expected(plane.size());
+    narrowPlane(rowView(plane), rowView(bytes));
+    for (size_t i = 0; i < plane.size(); ++i)
+        expected[i] = saturatingRound<uint8_t>(plane[i]);
+    EXPECT_EQ(bytes, expected);
 }
 
 TEST(ScaledByteConversion, NarrowingRoundsTiesToEvenAndSaturates)
