@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace ov::bench {
 namespace {
@@ -83,6 +84,38 @@ void areaFilterOnTileFreshMemory(benchmark::State& state, PlaneKind kind)
         benchmark::DoNotOptimize(work.pixels.data());
     }
     reportPerPixel(state, double(source.width) * source.height);
+}
+
+// The smoothing stage's six removals of one plane (bright and dark features at areas 250, 500
+// and 1000): as one sequence (the plane read and written once) with argument 1, as six calls
+// with argument 0. "per_pixel" is per pixel and step.
+void areaFilterSmoothingSteps(benchmark::State& state, PlaneKind kind)
+{
+    const BytePlane& source = tilePlane(kind);
+    BytePlane work = source;
+    AreaFilterScratch scratch;
+    std::vector<AreaFilterParams> steps;
+    for (const double area : {250.0, 500.0, 1000.0}) {
+        steps.push_back({area, FeaturePolarity::Bright, true});
+        steps.push_back({area, FeaturePolarity::Dark, true});
+    }
+    const bool together = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(source.pixels.begin(), source.pixels.end(), work.pixels.begin());
+        state.ResumeTiming();
+        const PlaneView<std::uint8_t> plane{work.pixels.data(), work.width, work.width, work.height};
+        int result = 0;
+        if (together)
+            result = areaFilterSequence(steps, plane, scratch);
+        else
+            for (const AreaFilterParams& step : steps)
+                result |= areaFilter(step, plane, scratch);
+        if (result != 0)
+            state.SkipWithError("area filter failed");
+        benchmark::DoNotOptimize(work.pixels.data());
+    }
+    reportPerPixel(state, double(source.width) * source.height * double(steps.size()));
 }
 
 // The photo's three channels as the tile fetch makes them: (v + 0.49) / 256.
@@ -211,6 +244,7 @@ BENCHMARK_CAPTURE(areaFilterOnTile, blocky, PlaneKind::Blocky)
     ->Arg(4096)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(areaFilterOnTileFreshMemory, photo, PlaneKind::Photo)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(areaFilterSmoothingSteps, photo, PlaneKind::Photo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(smoothingStageOnTile, fresh, false)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(smoothingStageOnTile, reused, true)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(greyDilateOnTile)->Arg(1)->Arg(3)->Arg(15)->Unit(benchmark::kMillisecond);
