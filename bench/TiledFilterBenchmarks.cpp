@@ -8,7 +8,6 @@
 #include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
 #include "ovbridge/RunRecord.h"
-#include "pipeline/RunTilePipeline.h"
 #include "tiledfilter/EngineTiledFilter.h"
 #include "tiledfilter/TiledFilter.h"
 
@@ -153,11 +152,7 @@ void tiledFilterQueue(benchmark::State& state)
     const TileQueueSize queue{workers, workers + int32_t(state.range(0))};
     PSFilterJob job = image.job(1);
     for (auto _ : state) {
-        std::vector<TileScratch> scratch(static_cast<size_t>(workers));
-        std::vector<TilePipeline> pipelines;
-        for (TileScratch& s : scratch)
-            pipelines.push_back(engineTilePipeline(s));
-        if (filterTiled(&job, values, pipelines, queue) != 1)
+        if (runTiledFilter(&job, values, queue) != 1)
             state.SkipWithError("the filter failed");
         benchmark::DoNotOptimize(image.dst.data());
     }

@@ -19,10 +19,11 @@ const TileStages& engineTileStages() noexcept
     return stages;
 }
 
-TilePipeline engineTilePipeline(TileScratch& scratch)
+TilePipeline engineTilePipeline(TileScratch& scratch, TeamScratch team)
 {
-    return
-        [&scratch](const PlaneSet& planes, const OvFilterValues& values) { runTilePipeline(planes, values, scratch); };
+    return [&scratch, team](const PlaneSet& planes, const OvFilterValues& values) {
+        runTilePipeline(planes, values, scratch, engineTileStages(), team);
+    };
 }
 
 }  // namespace ov

@@ -1,6 +1,9 @@
 #include "pipeline/RunTilePipeline.h"
 
+#include <omp.h>
+
 #include <array>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -113,40 +116,75 @@ struct StagePlan {
     bool painted() const { return paintWhite || paintBlack; }
 };
 
+// One piece of the stage work, done in the working memory it is given (`shared`: the memory's
+// first area-filter scratch and tile planes serve every piece).
+using StageWork = std::function<void(TileScratch& scratch, bool shared)>;
+
 // The stage work that does not depend on the rest: smoothing the base's three planes, turning
 // the luminance into details, turning the three copies into edge maps; in the order in which a
-// failure is reported. Run one after the other, they share one working memory.
-std::vector<std::function<void()>> independentWork(const StagePlan& plan, const PlaneSet& planes,
-                                                   GIMG<float>* luminance, TileWorkPlanes& edgeMaps,
-                                                   TileScratch& scratch, bool shared, const TileStages& stages)
+// failure is reported.
+std::vector<StageWork> independentWork(const StagePlan& plan, const PlaneSet& planes, GIMG<float>* luminance,
+                                       TileWorkPlanes& edgeMaps, const TileStages& stages)
 {
-    std::vector<std::function<void()>> work;
+    std::vector<StageWork> work;
     if (plan.smoothing)
         for (size_t k = 0; k < 3; ++k)
-            work.emplace_back([&, k, shared] {
+            work.emplace_back([&, k](TileScratch& scratch, bool shared) {
                 stages.smoothPlane(*planes[k], plan.smoothingParams, scratch.smoothingOf(k, shared),
                                    scratch.smoothingPlanesOf(k, shared));
             });
     if (plan.details)
-        work.emplace_back([&, luminance, shared] {
+        work.emplace_back([&, luminance](TileScratch& scratch, bool shared) {
             stages.extractDetails(*luminance, plan.detailParams, scratch.detailOf(shared),
                                   scratch.detailPlanesOf(shared));
         });
     if (plan.edges)
         for (size_t k = 0; k < 3; ++k)
-            work.emplace_back([&, k, shared] {
+            work.emplace_back([&, k](TileScratch& scratch, bool shared) {
                 stages.edgePlane(edgeMaps[k], plan.edgeParams, scratch.edgesOf(k, shared),
                                  scratch.edgePlanesOf(k, shared));
             });
     return work;
 }
 
+// The pieces as OpenMP tasks of the current team, each in the memory of the thread that runs it
+// (a thread runs one piece at a time, so its memory is shared by the pieces it runs). The
+// failures are carried out of the tasks and the first is raised after all of them.
+void runAsTeamTasks(const std::vector<StageWork>& work, TeamScratch team)
+{
+    std::vector<std::exception_ptr> failures(work.size());
+    for (size_t i = 0; i < work.size(); ++i) {
+#pragma omp task default(shared) firstprivate(i)
+        {
+            try {
+                work[i](team[static_cast<size_t>(omp_get_thread_num())], true);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        }
+    }
+#pragma omp taskwait
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+void runIndependentWork(const std::vector<StageWork>& work, TileScratch& scratch, TeamScratch team)
+{
+    if (!team.empty() && omp_in_parallel() && static_cast<size_t>(omp_get_num_threads()) <= team.size()) {
+        runAsTeamTasks(work, team);
+        return;
+    }
+    const bool shared = parallelLoopsRunSerially();
+    parallelFor(static_cast<int>(work.size()), [&](int i) { work[static_cast<size_t>(i)](scratch, shared); });
+}
+
 }  // namespace
 
-void runTilePipeline(const PlaneSet& planes, const OvFilterValues& v, TileScratch& scratch, const TileStages& stages)
+void runTilePipeline(const PlaneSet& planes, const OvFilterValues& v, TileScratch& scratch, const TileStages& stages,
+                     TeamScratch team)
 {
     const StagePlan plan(v);
-    const bool shared = parallelLoopsRunSerially();
 
     // What the detail and edge stages see: the tile as fetched.
     TileWorkPlanes edgeMaps;
@@ -167,9 +205,8 @@ void runTilePipeline(const PlaneSet& planes, const OvFilterValues& v, TileScratc
         paint(planes, plan.paintWhite ? 1.0f : 0.0f);
     if (plan.twisted)
         stages.twistToLumaChroma(planes);
-    const std::vector<std::function<void()>> work =
-        independentWork(plan, planes, luminance ? &*luminance : nullptr, edgeMaps, scratch, shared, stages);
-    parallelFor(static_cast<int>(work.size()), [&](int i) { work[static_cast<size_t>(i)](); });
+    runIndependentWork(independentWork(plan, planes, luminance ? &*luminance : nullptr, edgeMaps, stages), scratch,
+                       team);
     if (plan.twisted)
         stages.twistToRgb(planes);
     if (!plan.painted())

@@ -20,17 +20,20 @@ namespace ov {
 // colour twists when colorSpace is 1), and then always colour-adjusted. The extracted details are
 // added to every plane, and the edge maps are drawn last (drawEdges).
 // The smoothing of the base, the detail extraction and the edge maps are independent of each
-// other and run as one parallel loop of up to seven tasks (three planes, the luminance, three
-// copies); the result does not depend on the number of threads. A failure comes out after the
-// loop, the base's first, then the details', then the edges'. Every temporary plane (the edge
-// copies, the luminance, the stages' working planes) comes from `scratch`, so a scratch kept for
-// many tiles of one size takes its memory on the first tile only.
+// other and run as up to seven tasks (three planes, the luminance, three copies): as one
+// parallel loop; or, inside a parallel region whose threads filter tiles side by side and with
+// their `team` memory given, as OpenMP tasks that any thread of the team may take, each in its
+// own thread's memory, so that threads without a tile of their own help finish the last tiles.
+// The result does not depend on the number of threads or on who runs what. A failure comes out
+// after all the tasks, the base's first, then the details', then the edges'. Every temporary
+// plane (the edge copies, the luminance, the stages' working planes) comes from `scratch` (or
+// the team's), so a scratch kept for many tiles of one size takes its memory on the first tile.
 void runTilePipeline(const PlaneSet& planes, const OvFilterValues& values, TileScratch& scratch,
-                     const TileStages& stages = engineTileStages());
+                     const TileStages& stages = engineTileStages(), TeamScratch team = {});
 
-// runTilePipeline with the engine's stages as a TilePipeline, working in `scratch` (which must
-// outlive it). One such pipeline filters one tile at a time.
-TilePipeline engineTilePipeline(TileScratch& scratch);
+// runTilePipeline with the engine's stages as a TilePipeline, working in `scratch` and `team`
+// (which must outlive it). One such pipeline filters one tile at a time.
+TilePipeline engineTilePipeline(TileScratch& scratch, TeamScratch team = {});
 
 // Draws the edge maps E (0 ... 1) over the planes. Mono: M = the largest of E_R, E_G, E_B;
 // each plane p becomes p (1 - M), or p + M with inverse. Colour: p_k (1 - E_k), or p_k + E_k.

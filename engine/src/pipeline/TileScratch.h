@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 #include "filters/AreaFilterScratch.h"
 #include "frame/ParallelFor.h"
@@ -34,5 +35,9 @@ struct TileScratch {
     WorkPlanes& detailPlanesOf(bool shared) { return shared ? tilePlanes : detailPlanes; }
     WorkPlanes& edgePlanesOf(size_t plane, bool shared) { return shared ? tilePlanes : edgePlanes[plane]; }
 };
+
+// The working memory of every thread of a team that filters tiles side by side, by OpenMP thread
+// number: a thread that takes over stage work of another thread's tile does it in its own.
+using TeamScratch = std::span<TileScratch>;
 
 }  // namespace ov

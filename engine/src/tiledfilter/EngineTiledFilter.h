@@ -4,6 +4,7 @@
 
 #include "ovibrevinor30.h"
 #include "pipeline/FilterValues.h"
+#include "tiledfilter/TiledFilter.h"
 
 namespace ov {
 
@@ -11,5 +12,8 @@ namespace ov {
 // (defaultTileQueue), one pipeline and its working memory for each worker, all of it released
 // before the call returns. Never throws.
 int32_t runTiledFilter(const PSFilterJob* job, const OvFilterValues& values) noexcept;
+
+// The same with a queue of the given size.
+int32_t runTiledFilter(const PSFilterJob* job, const OvFilterValues& values, TileQueueSize queue) noexcept;
 
 }  // namespace ov

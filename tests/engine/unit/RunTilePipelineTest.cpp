@@ -4,6 +4,8 @@
 #include "frame/ExportBoundary.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <omp.h>
 
 #include <cstring>
@@ -408,6 +410,40 @@ TEST(DrawEdges, HalfAnEdgeOnPointEight)
     drawEdges(mono.set(), maps3.set(), EdgeFlags{false, true, 0});
     for (size_t k = 0; k < 3; ++k)
         EXPECT_EQ(mono.at(k), 0.4f);
+}
+
+// Inside a team that filters tiles side by side, the stage tasks may be run by any thread of the
+// team: each in the memory of the thread that runs it (one task at a time, so in its shared
+// set), never in another's; and the base's failure still comes first.
+TEST_F(TilePipelineTest, TasksTakenOverInATeamWorkInTheMemoryOfTheThreadThatRunsThem)
+{
+    constexpr int kThreads = 4;
+    std::vector<TileScratch> team(kThreads);
+    const auto runInTeam = [&] {
+#pragma omp parallel num_threads(kThreads)
+#pragma omp single
+        result = exportBoundary([&] {
+            runTilePipeline(tile.set(), Values{0.0f, 50, 0, 0, 0.5f, 0.5f}.filterValues(),
+                            team[static_cast<size_t>(omp_get_thread_num())], kRecordingStages, team);
+            return 1;
+        });
+    };
+
+    runInTeam();
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(rec.memories.size(), 7u);
+    for (const auto& [scratch, work] : rec.memories) {
+        const auto owner = std::find_if(team.begin(), team.end(), [&](const TileScratch& s) {
+            return scratch == &s.smoothing[0] && work == &s.tilePlanes;
+        });
+        EXPECT_NE(owner, team.end());
+    }
+
+    rec.failSmoothingPlane = 2;
+    rec.failEdgePlane = 0;
+    tile = Tile(0.8f, 0.6f, 0.2f);
+    runInTeam();
+    EXPECT_EQ(result, resultOfCode(kAreaFilterFailed));
 }
 
 TEST_F(TilePipelineTest, TheBasesFailureComesFirstAtEveryThreadCount)

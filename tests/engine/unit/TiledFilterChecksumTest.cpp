@@ -9,7 +9,6 @@
 #include "SamplePhoto.h"
 #include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
-#include "pipeline/RunTilePipeline.h"
 #include "tiledfilter/TiledFilter.h"
 
 #include <gtest/gtest.h>
@@ -87,17 +86,13 @@ TEST_P(TiledFilterChecksums, TheOutputKeepsItsChecksumAtEveryThreadCount)
         EXPECT_EQ(filteredChecksum(c, threads), c.expected) << c.name << " at " << threads << " threads";
 }
 
-// filterTiled with the engine's pipeline, one for each worker, and the given queue.
+// The engine's tiled filter with the given queue.
 uint64_t queuedChecksum(const ChecksumCase& c, TileQueueSize queue)
 {
     HostImage src = test::samplePhoto(c.type, kWidth, kHeight);
     HostImage dst(c.type, kWidth, kHeight, 3, 0xAB);
     PSFilterJob job = test::jobFor(src, dst);
-    std::vector<TileScratch> scratch(static_cast<size_t>(queue.workers));
-    std::vector<TilePipeline> pipelines;
-    for (TileScratch& s : scratch)
-        pipelines.push_back(engineTilePipeline(s));
-    EXPECT_EQ(filterTiled(&job, c.values, pipelines, queue), 1) << c.name;
+    EXPECT_EQ(runTiledFilter(&job, c.values, queue), 1) << c.name;
     return checksum(dst);
 }
 
