@@ -1,6 +1,7 @@
 #include "primitives/ChannelConversion.h"
 
 #include "frame/SaturatingCast.h"
+#include "primitives/PlaneLoops.h"
 #include "primitives/SampleAccess.h"
 #include "primitives/SampleRounding.h"
 
@@ -41,19 +42,6 @@ template void narrowChannel<uint16_t>(PlaneView<const float>, const InterleavedC
 
 namespace {
 
-// The rows of a plane of bytes and a float plane of one size, with `convert` applied sample by
-// sample; contiguous rows, so that the loops vectorise.
-template <class From, class To, class Convert>
-void convertRows(PlaneView<const From> src, PlaneView<To> dst, Convert convert) noexcept
-{
-    for (int32_t y = 0; y < src.height; ++y) {
-        const From* s = src.row(y);
-        To* d = dst.row(y);
-        for (int32_t x = 0; x < src.width; ++x)
-            d[x] = convert(s[x]);
-    }
-}
-
 // Each row of src times scale (one single-precision product; none when scale is 1), rounded and
 // saturated to bytes, a chunk of samples at a time.
 void roundRowsToBytes(PlaneView<const float> src, float scale, PlaneView<uint8_t> dst) noexcept
@@ -85,7 +73,7 @@ void narrowPlane(PlaneView<const float> src, PlaneView<uint8_t> dst) noexcept { 
 
 void widenPlane(PlaneView<const uint8_t> src, PlaneView<float> dst) noexcept
 {
-    convertRows(src, dst, [](uint8_t v) { return static_cast<float>(v); });
+    combineSamples(src, dst, [](uint8_t v, float) { return static_cast<float>(v); });
 }
 
 void scaleToBytes(PlaneView<const float> src, float scale, PlaneView<uint8_t> dst) noexcept
@@ -95,7 +83,7 @@ void scaleToBytes(PlaneView<const float> src, float scale, PlaneView<uint8_t> ds
 
 void scaleFromBytes(PlaneView<const uint8_t> src, float scale, PlaneView<float> dst) noexcept
 {
-    convertRows(src, dst, [scale](uint8_t v) { return static_cast<float>(v) * scale; });
+    combineSamples(src, dst, [scale](uint8_t v, float) { return static_cast<float>(v) * scale; });
 }
 
 }  // namespace ov
