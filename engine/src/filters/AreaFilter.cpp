@@ -158,6 +158,10 @@ void MaxTreeFlood::reload(const AreaFilterParams& step)
     });
 }
 
+// The levels whose stacks may hold pixels are kept as groups of four (bit g of `groups` for the
+// levels 4g ... 4g + 3), so that the flood keeps them in a register; a group's bit is cleared when
+// its stacks are found empty. Returns the highest level at most `atMost` with pixels on its stack,
+// or -1.
 int MaxTreeFlood::highestPendingLevel(int atMost, std::uint64_t& groups) const
 {
     // Nothing above atMost is pending: the flood never leaves a brighter pixel behind.
