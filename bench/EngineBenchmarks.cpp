@@ -87,8 +87,9 @@ void areaFilterOnTileFreshMemory(benchmark::State& state, PlaneKind kind)
 }
 
 // The smoothing stage's six removals of one plane (bright and dark features at areas 250, 500
-// and 1000): as one sequence (the plane read and written once) with argument 1, as six calls
-// with argument 0. "per_pixel" is per pixel and step.
+// and 1000): as six calls with argument 0; as one sequence with argument 1, its flood's units
+// chosen by the plane (as the stages run it), with 2 on pixels only, with 3 on runs only.
+// "per_pixel" is per pixel and step.
 void areaFilterSmoothingSteps(benchmark::State& state, PlaneKind kind)
 {
     const BytePlane& source = tilePlane(kind);
@@ -100,6 +101,8 @@ void areaFilterSmoothingSteps(benchmark::State& state, PlaneKind kind)
         steps.push_back({area, FeaturePolarity::Dark, true});
     }
     const bool together = state.range(0) != 0;
+    constexpr FloodUnits kUnits[] = {FloodUnits::Choose, FloodUnits::Choose, FloodUnits::Pixels, FloodUnits::Runs};
+    const FloodUnits units = kUnits[state.range(0)];
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(source.pixels.begin(), source.pixels.end(), work.pixels.begin());
@@ -107,7 +110,7 @@ void areaFilterSmoothingSteps(benchmark::State& state, PlaneKind kind)
         const PlaneView<std::uint8_t> plane{work.pixels.data(), work.width, work.width, work.height};
         int result = 0;
         if (together)
-            result = areaFilterSequence(steps, plane, scratch);
+            result = areaFilterSequence(steps, plane, scratch, units);
         else
             for (const AreaFilterParams& step : steps)
                 result |= areaFilter(step, plane, scratch);
@@ -244,7 +247,7 @@ BENCHMARK_CAPTURE(areaFilterOnTile, blocky, PlaneKind::Blocky)
     ->Arg(4096)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(areaFilterOnTileFreshMemory, photo, PlaneKind::Photo)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(areaFilterSmoothingSteps, photo, PlaneKind::Photo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(areaFilterSmoothingSteps, photo, PlaneKind::Photo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(smoothingStageOnTile, fresh, false)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(smoothingStageOnTile, reused, true)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(greyDilateOnTile)->Arg(1)->Arg(3)->Arg(15)->Unit(benchmark::kMillisecond);

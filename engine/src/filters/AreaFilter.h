@@ -41,11 +41,18 @@ inline constexpr int kAreaFilterOutOfMemory = 7;
 int areaFilter(const AreaFilterParams& params, PlaneView<std::uint8_t> plane, AreaFilterScratch& scratch);
 int areaFilter(const AreaFilterParams& params, GIMG<std::uint8_t>& plane, AreaFilterScratch& scratch);
 
-// The steps one after the other on the plane, with the results of as many areaFilter calls; the
-// plane is read once and written once, each step's result going straight into the next step's
-// working memory. Returns 0 (also for no steps), or kAreaFilterOutOfMemory with the plane
-// unchanged.
+// The units the filter's flood walks: pixels, or horizontal runs of equal level (far fewer on
+// planes with long runs). Both give the same result. Choose takes runs once the plane's runs are
+// long enough to pay, and keeps them for the remaining steps: a step's result never has more runs
+// than its input.
+enum class FloodUnits { Choose, Pixels, Runs };
+
+// The steps one after the other on the plane, with the results of as many areaFilter calls. On
+// runs the plane is read once and written once, each step's runs made from the step before.
+// Returns 0 (also for no steps), or kAreaFilterOutOfMemory with the plane unchanged.
 int areaFilterSequence(std::span<const AreaFilterParams> steps, PlaneView<std::uint8_t> plane,
                        AreaFilterScratch& scratch);
+int areaFilterSequence(std::span<const AreaFilterParams> steps, PlaneView<std::uint8_t> plane,
+                       AreaFilterScratch& scratch, FloodUnits units);
 
 }  // namespace ov

@@ -22,32 +22,25 @@ constexpr std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 
 
 void AreaFilterScratch::setFailureHookForTesting(FailureHook hook) { failureHook.store(hook); }
 
-bool AreaFilterScratch::reserve(std::size_t paddedPixels)
+bool AreaFilterScratch::reserve(std::size_t bytes)
 {
     if (FailureHook hook = failureHook.load(); hook && hook())
         return false;
-    if (paddedPixels <= capacity_)
+    if (bytes <= capacity_)
         return true;
-
-    constexpr std::size_t kMaxPixels = std::numeric_limits<std::size_t>::max() / 16;
-    if (paddedPixels > kMaxPixels)
+    if (bytes > std::numeric_limits<std::size_t>::max() / 2)
         return false;
-    const std::size_t arrayBytes = roundUp(paddedPixels * sizeof(std::uint32_t), kLineBytes);
-    const std::size_t total = 2 * arrayBytes;
-    const bool huge = total >= kHugePage;
+
+    const bool huge = bytes >= kHugePage;
     const std::size_t alignment = huge ? kHugePage : kLineBytes;
-
-    block_.reset();
-    capacity_ = 0;
-    void* block = std::aligned_alloc(alignment, roundUp(total, alignment));
+    const std::size_t size = roundUp(bytes, alignment);
+    void* block = std::aligned_alloc(alignment, size);
     if (!block)
-        return false;
+        return false;  // the memory held so far stays
     if (huge)
-        madvise(block, roundUp(total, alignment), MADV_HUGEPAGE);  // a hint: failure is harmless
+        madvise(block, size, MADV_HUGEPAGE);  // a hint: failure is harmless
     block_.reset(static_cast<std::byte*>(block));
-    cells_ = reinterpret_cast<std::uint32_t*>(block_.get());
-    slots_ = reinterpret_cast<std::uint32_t*>(block_.get() + arrayBytes);
-    capacity_ = paddedPixels;
+    capacity_ = size;
     return true;
 }
 

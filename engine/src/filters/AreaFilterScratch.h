@@ -15,14 +15,12 @@ namespace ov {
 // first touched once, not on every call. Not shared between threads: one scratch per task.
 class AreaFilterScratch {
 public:
-    // Makes room for a plane of `paddedPixels` pixels including its sentinel frame.
-    // Returns false when the memory cannot be obtained.
-    bool reserve(std::size_t paddedPixels);
+    // Makes room for `bytes` bytes of working memory, aligned to a cache line; what the memory
+    // held before may be lost. Returns false when the memory cannot be obtained, and then keeps
+    // the memory it had.
+    bool reserve(std::size_t bytes);
 
-    // One cell per padded pixel: its level until it is reached, then its node.
-    std::uint32_t* cells() const { return cells_; }
-    // Per-level slots shared by the finished nodes and the queue of pixels still to visit.
-    std::uint32_t* slots() const { return slots_; }
+    std::byte* memory() const { return block_.get(); }
 
     // Tests only: a function asked on every reservation; when it returns true, the reservation
     // fails as if the memory could not be obtained.
@@ -33,12 +31,9 @@ private:
     struct Release {
         void operator()(void* block) const noexcept { std::free(block); }
     };
-    // One block for the two arrays, uninitialised: the filter writes every element before it
-    // reads it.
+    // Uninitialised: the filter writes every element before it reads it.
     std::unique_ptr<std::byte, Release> block_;
     std::size_t capacity_ = 0;
-    std::uint32_t* cells_ = nullptr;
-    std::uint32_t* slots_ = nullptr;
 };
 
 // One scratch for each plane of a stage's parallel plane loop. A caller that keeps one for the

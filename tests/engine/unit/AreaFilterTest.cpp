@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -23,16 +24,35 @@ PlaneView<std::uint8_t> packedView(Pixels& plane, int width, int height)
     return {plane.data(), width, width, height};
 }
 
-Pixels filtered(Pixels plane, int width, int height, double threshold, AreaFilterScratch& scratch)
+// The flood's units: the filter chooses between pixels and runs by the plane; every case also runs
+// with each of them forced.
+constexpr FloodUnits kEveryUnits[] = {FloodUnits::Choose, FloodUnits::Pixels, FloodUnits::Runs};
+
+const char* nameOf(FloodUnits units)
 {
-    EXPECT_EQ(areaFilter({threshold}, packedView(plane, width, height), scratch), 0);
+    switch (units) {
+    case FloodUnits::Choose:
+        return "units chosen";
+    case FloodUnits::Pixels:
+        return "pixels";
+    case FloodUnits::Runs:
+        return "runs";
+    }
+    return "?";
+}
+
+Pixels filtered(Pixels plane, int width, int height, double threshold, AreaFilterScratch& scratch,
+                FloodUnits units = FloodUnits::Choose)
+{
+    const AreaFilterParams step{threshold};
+    EXPECT_EQ(areaFilterSequence({&step, 1}, packedView(plane, width, height), scratch, units), 0);
     return plane;
 }
 
-Pixels filtered(Pixels plane, int width, int height, double threshold)
+Pixels filtered(Pixels plane, int width, int height, double threshold, FloodUnits units = FloodUnits::Choose)
 {
     AreaFilterScratch scratch;
-    return filtered(std::move(plane), width, height, threshold, scratch);
+    return filtered(std::move(plane), width, height, threshold, scratch, units);
 }
 
 struct FixedCase {
@@ -51,7 +71,8 @@ class AreaFilterFixedCases : public testing::TestWithParam<FixedCase> {};
 TEST_P(AreaFilterFixedCases, GivesTheExpectedPlane)
 {
     const FixedCase& c = GetParam();
-    EXPECT_EQ(filtered(c.plane, c.width, c.height, c.threshold), c.expected);
+    for (const FloodUnits units : kEveryUnits)
+        EXPECT_EQ(filtered(c.plane, c.width, c.height, c.threshold, units), c.expected) << nameOf(units);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,9 +127,11 @@ TEST(AreaFilter, MatchesTheReferenceOnRandomSmallPlanes)
                     v = levels[random() % levelCount];
                 const int count = width * height;
                 const std::uint32_t threshold = random() % (count + 3);
-                ASSERT_EQ(filtered(plane, width, height, threshold),
-                          test::referenceAreaFilter(plane, width, height, threshold))
-                    << width << " x " << height << ", threshold " << threshold << ", plane " << planes;
+                const Pixels expected = test::referenceAreaFilter(plane, width, height, threshold);
+                for (const FloodUnits units : kEveryUnits)
+                    ASSERT_EQ(filtered(plane, width, height, threshold, units), expected)
+                        << width << " x " << height << ", threshold " << threshold << ", plane " << planes << ", "
+                        << nameOf(units);
             }
         }
     }
@@ -169,9 +192,10 @@ TEST_P(AreaFilterLargePlanes, MatchTheReference)
     AreaFilterScratch scratch;
     const std::uint32_t count = c.width * c.height;
     for (std::uint32_t threshold : {2u, 3u, 10u, 57u, 400u, count / 2, count, count + 1}) {
-        ASSERT_EQ(filtered(c.plane, c.width, c.height, threshold, scratch),
-                  test::referenceAreaFilter(c.plane, c.width, c.height, threshold))
-            << "threshold " << threshold;
+        const Pixels expected = test::referenceAreaFilter(c.plane, c.width, c.height, threshold);
+        for (const FloodUnits units : kEveryUnits)
+            ASSERT_EQ(filtered(c.plane, c.width, c.height, threshold, scratch, units), expected)
+                << "threshold " << threshold << ", " << nameOf(units);
     }
 }
 
@@ -211,15 +235,16 @@ TEST_P(AreaFilterLargePlanes, DarkAndMinimumKeepingFormsMatchTheReference)
     AreaFilterScratch scratch;
     for (const FeaturePolarity polarity : {FeaturePolarity::Bright, FeaturePolarity::Dark})
         for (const bool keepMinimum : {false, true})
-            for (std::uint32_t threshold : {2u, 57u, 400u}) {
-                Pixels plane = c.plane;
-                ASSERT_EQ(areaFilter({double(threshold), polarity, keepMinimum}, packedView(plane, c.width, c.height),
-                                     scratch),
-                          0);
-                ASSERT_EQ(plane, referenceForm(c.plane, c.width, c.height, threshold, polarity, keepMinimum))
-                    << (polarity == FeaturePolarity::Dark ? "dark" : "bright") << (keepMinimum ? ", minimum kept" : "")
-                    << ", threshold " << threshold;
-            }
+            for (std::uint32_t threshold : {2u, 57u, 400u})
+                for (const FloodUnits units : kEveryUnits) {
+                    Pixels plane = c.plane;
+                    const AreaFilterParams step{double(threshold), polarity, keepMinimum};
+                    ASSERT_EQ(areaFilterSequence({&step, 1}, packedView(plane, c.width, c.height), scratch, units), 0);
+                    ASSERT_EQ(plane, referenceForm(c.plane, c.width, c.height, threshold, polarity, keepMinimum))
+                        << (polarity == FeaturePolarity::Dark ? "dark" : "bright")
+                        << (keepMinimum ? ", minimum kept" : "") << ", threshold " << threshold << ", "
+                        << nameOf(units);
+                }
 }
 
 // A sequence of steps gives what its steps give one call after another, whatever the mix of
@@ -243,10 +268,14 @@ TEST_P(AreaFilterLargePlanes, ASequenceGivesWhatItsStepsGiveOneAfterAnother)
     for (const std::vector<AreaFilterParams>& steps : sequences) {
         Pixels oneByOne = c.plane;
         for (const AreaFilterParams& step : steps)
-            ASSERT_EQ(areaFilter(step, packedView(oneByOne, c.width, c.height), scratch), 0);
-        Pixels together = c.plane;
-        ASSERT_EQ(areaFilterSequence(steps, packedView(together, c.width, c.height), scratch), 0);
-        EXPECT_EQ(together, oneByOne) << steps.size() << " steps";
+            ASSERT_EQ(
+                areaFilterSequence({&step, 1}, packedView(oneByOne, c.width, c.height), scratch, FloodUnits::Pixels),
+                0);
+        for (const FloodUnits units : kEveryUnits) {
+            Pixels together = c.plane;
+            ASSERT_EQ(areaFilterSequence(steps, packedView(together, c.width, c.height), scratch, units), 0);
+            EXPECT_EQ(together, oneByOne) << steps.size() << " steps, " << nameOf(units);
+        }
     }
 }
 
@@ -260,28 +289,37 @@ TEST(AreaFilter, MatchesTheReferenceOnAFullStaircase)
             plane[y * size + x] = static_cast<std::uint8_t>(
                 255 - std::min(255, 7 * (std::abs(2 * x - size + 1) + std::abs(2 * y - size + 1))));
     for (double threshold : {2.0, 5.0, 30.0, 300.0})
-        EXPECT_EQ(filtered(plane, size, size, threshold),
-                  test::referenceAreaFilter(plane, size, size, static_cast<std::uint32_t>(threshold)));
+        for (const FloodUnits units : kEveryUnits)
+            EXPECT_EQ(filtered(plane, size, size, threshold, units),
+                      test::referenceAreaFilter(plane, size, size, static_cast<std::uint32_t>(threshold)))
+                << nameOf(units);
 }
 
+// Rows of noise and rows of long runs (written several pixels at a time), in a plane whose rows
+// are farther apart than its width.
 TEST(AreaFilter, WritesRowsAtThePlanesStepAndLeavesThePaddingAlone)
 {
-    const int width = 9, height = 7, step = 16;
-    const Pixels plane = noisePlane(width, height, 11, 5);
-    Pixels padded(step * height, 0xAB);
-    for (int y = 0; y < height; ++y)
-        std::copy_n(plane.begin() + y * width, width, padded.begin() + y * step);
+    const int width = 21, height = 7, step = 32;
+    for (const Pixels& plane : {noisePlane(width, height, 11, 5), blockyPlane(width, height, 12)})
+        for (const FloodUnits units : kEveryUnits) {
+            Pixels padded(step * height, 0xAB);
+            for (int y = 0; y < height; ++y)
+                std::copy_n(plane.begin() + y * width, width, padded.begin() + y * step);
 
-    AreaFilterScratch scratch;
-    ASSERT_EQ(areaFilter({4}, PlaneView<std::uint8_t>{padded.data(), step, width, height}, scratch), 0);
+            AreaFilterScratch scratch;
+            const AreaFilterParams params{4};
+            ASSERT_EQ(areaFilterSequence({&params, 1}, PlaneView<std::uint8_t>{padded.data(), step, width, height},
+                                         scratch, units),
+                      0);
 
-    const Pixels expected = test::referenceAreaFilter(plane, width, height, 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            EXPECT_EQ(padded[y * step + x], expected[y * width + x]) << x << ", " << y;
-        for (int x = width; x < step; ++x)
-            EXPECT_EQ(padded[y * step + x], 0xAB) << "padding " << x << ", " << y;
-    }
+            const Pixels expected = test::referenceAreaFilter(plane, width, height, 4);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(padded[y * step + x], expected[y * width + x]) << x << ", " << y << ", " << nameOf(units);
+                for (int x = width; x < step; ++x)
+                    ASSERT_EQ(padded[y * step + x], 0xAB) << "padding " << x << ", " << y << ", " << nameOf(units);
+            }
+        }
 }
 
 TEST(AreaFilter, ReusedScratchGivesTheSameResultAsFreshMemory)
@@ -337,6 +375,29 @@ TEST(AreaFilter, MissingMemoryReturnsSevenAndLeavesThePlaneUnchanged)
     AreaFilterScratch fresh;
     EXPECT_EQ(areaFilter({5}, image, fresh), kAreaFilterOutOfMemory);
     EXPECT_EQ(plane, before);
+}
+
+// A sequence that starts on pixels and would go on with runs, when its scratch cannot grow after
+// the first reservation: the pixels go on in the memory they have, with the same result.
+TEST(AreaFilter, ASequenceGoesOnWithPixelsWhenRunsFindNoMemory)
+{
+    const int width = 61, height = 47;
+    const Pixels noise = noisePlane(width, height, 1, 256);
+    const std::vector<AreaFilterParams> steps = {{57.0, FeaturePolarity::Bright, true},
+                                                 {57.0, FeaturePolarity::Dark, true},
+                                                 {400.0, FeaturePolarity::Bright, true}};
+    Pixels oneByOne = noise;
+    AreaFilterScratch scratch;
+    ASSERT_EQ(areaFilterSequence(steps, packedView(oneByOne, width, height), scratch, FloodUnits::Pixels), 0);
+
+    static std::atomic<int> reservations;
+    reservations = 0;
+    const test::ScopedAreaFilterMemoryFailure onlyTheFirst([] { return ++reservations > 1; });
+    Pixels plane = noise;
+    AreaFilterScratch fresh;
+    ASSERT_EQ(areaFilterSequence(steps, packedView(plane, width, height), fresh), 0);
+    EXPECT_GT(reservations, 1);  // runs were wanted after the first step
+    EXPECT_EQ(plane, oneByOne);
 }
 
 }  // namespace
