@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstring>
@@ -80,6 +81,15 @@ OvFilterValues flatteningValues(int lmax)
 }
 
 // args: pixel type, width, height, dec, threads (0: all).
+// The CPU time of every thread of the process so far, in seconds.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void runTiled(benchmark::State& state, const OvFilterValues& values)
 {
     const int type = int(state.range(0));
@@ -87,12 +97,17 @@ void runTiled(benchmark::State& state, const OvFilterValues& values)
     const int dec = int(state.range(3));
     const Threads threads(int(state.range(4)));
     PSFilterJob job = image.job(dec);
+    double cpuSeconds = 0;
     for (auto _ : state) {
+        const double cpuBefore = processCpuSeconds();
         if (runTiledFilter(&job, values) != 1)
             state.SkipWithError("the filter failed");
+        cpuSeconds += processCpuSeconds() - cpuBefore;
         benchmark::DoNotOptimize(image.dst.data());
     }
     state.counters["threads"] = omp_get_max_threads();
+    // The CPU time of all threads per call: against one thread's, what working side by side costs.
+    state.counters["cpu_s"] = cpuSeconds / double(state.iterations());
     state.counters["per_pixel"] =
         benchmark::Counter(double(image.width) * image.height,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
