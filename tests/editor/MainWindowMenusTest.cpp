@@ -9,26 +9,24 @@
 #include <QNetworkProxy>
 #include <QProgressBar>
 #include <QResizeEvent>
-#include <QScopeGuard>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
-#include <QTranslator>
 
 #include <functional>
 #include <vector>
 
 #include "core/EditorSettings.h"
 #include "core/MakerSite.h"
-#include "core/Translation.h"
 #include "core/WebLinks.h"
 #include "image/MyImageData.h"
 #include "presets/OvPresets.h"
 #include "support/Artifacts.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MainWindowFixture.h"
+#include "support/ScopedTranslation.h"
 #include "support/TestLocale.h"
 #include "support/UrlCapture.h"
 #include "update/OvUpdateManager.h"
@@ -193,11 +191,7 @@ TEST_F(MainWindowMenus, UserGuideLiesInTheInstallFolder)
 TEST_F(MainWindowMenus, AboutBoxNamesTheVersion)
 {
     // In the editor's translation, as the editor shows it: the heading stays as it is.
-    QTranslator* translation = installTranslation(*QCoreApplication::instance());
-    const auto removeTranslation = qScopeGuard([translation] {
-        QCoreApplication::removeTranslator(translation);
-        delete translation;
-    });
+    const ScopedTranslation translation;
     TestImage image(40, 30);
     auto window = makeWindow(image);
     boxes.expect([](QWidget* box) {

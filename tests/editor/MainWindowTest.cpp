@@ -10,18 +10,15 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTranslator>
 
 #include <cmath>
 #include <cstring>
 
 #include "core/ThrownText.h"
-#include "core/Translation.h"
 #include "engine/OvImProc.h"
 #include "image/HostRowConversion.h"
 #include "image/MyImageData.h"
@@ -29,6 +26,7 @@
 #include "presets/OvPresets.h"
 #include "support/Artifacts.h"
 #include "support/MainWindowFixture.h"
+#include "support/ScopedTranslation.h"
 #include "update/OvUpdateManager.h"
 #include "window/OvImage.h"
 #include "window/OvSlider.h"
@@ -372,11 +370,7 @@ TEST_F(MainWindowOnRealEngine, ShowsTheFirstPreviewOfTheBundledPhoto)
     params.DK = 1.0;
     // As the editor's main sets up the application: its style and its translation.
     QApplication::setStyle(new OvStyle);
-    QTranslator* translation = installTranslation(*qApp);
-    const auto removeTranslation = qScopeGuard([translation] {
-        QCoreApplication::removeTranslator(translation);
-        delete translation;
-    });
+    const ScopedTranslation translation;
     MyMainWindow window(w, h, photo.displayBits(), photo.displayRowBytes(), photo.rows(), photo.rowBytes(), PS_RGB8,
                         &params);
     window.resize(1280, 860);

@@ -11,6 +11,7 @@
 #include "presets/ThumbnailSource.h"
 #include "support/Artifacts.h"
 #include "support/PresetPanelFixture.h"
+#include "support/ScopedTranslation.h"
 
 namespace {
 
@@ -221,6 +222,7 @@ TEST_F(RealEngineThumbnails, DefaultsAndAStrongFlatteningDiffer)
 
 TEST_F(RealEngineThumbnails, PredefinedPresetsOnThePhotoMakeTheScreenshot)
 {
+    const ScopedTranslation translation;  // the panel as the editor shows it in the test's locale
     copyPredefinedPresets();
     TestImage image = TestImage::samplePhoto();
     ASSERT_GT(image.width(), 0);
