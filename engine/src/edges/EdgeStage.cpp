@@ -113,7 +113,7 @@ void edgePlane(GIMG<float>& copy, const EdgeParams& params, AreaFilterScratch& s
     }
 
     if (params.edgeFatten > kLeastFatten) {
-        fattenEdges(a, b, params.edgeFatten);
+        fattenEdges(a, b, params.edgeFatten, work);
         copyPlane<uint8_t>(roiView(b), roiView(a));
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/EngineError.h"
 #include "frame/SaturatingCast.h"
 #include "primitives/GreyDilation.h"
 #include "primitives/PlaneView.h"
@@ -15,11 +16,16 @@ int32_t fattenRadius(float edgeFatten) noexcept
     return std::clamp(r, int32_t{1}, kMaxFattenRadius);
 }
 
-void fattenEdges(const GIMG<uint8_t>& a, GIMG<uint8_t>& b, float edgeFatten)
+void fattenEdges(const GIMG<uint8_t>& a, GIMG<uint8_t>& b, float edgeFatten, WorkPlanes& work)
 {
     const int32_t r = fattenRadius(edgeFatten);
     const SignalPtr<int32_t> element = gaussianStructuringElement(edgeFatten, 2 * r + 1, 255);
-    greyDilate(roiView(a), roiView(b), {element.get(), r});
+    const PlaneView<const uint8_t> src = roiView(a);
+    const WorkPlanes::Lease buffer =
+        work.lend(greyDilateBufferSize(src.width, src.height, r), WorkPlanes::Memory::signal);
+    if (buffer.data() == nullptr)
+        raiseEngineError(kNoWorkBuffer);
+    greyDilate(src, roiView(b), {element.get(), r}, {buffer.data(), buffer.size()});
 }
 
 }  // namespace ov

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "image/Img.h"
+#include "image/WorkPlanes.h"
 
 namespace ov {
 
@@ -17,8 +18,8 @@ int32_t fattenRadius(float edgeFatten) noexcept;
 // B = the grey dilation of A with the Gaussian-shaped element of variance edgeFatten, size
 // 2r + 1 (gaussianStructuringElement with scale 255): each edge spreads to its neighbours
 // with a fall-off whose width grows with edgeFatten. Pixels outside the plane are replicated
-// from its edge. A and B are distinct planes of one size. Code 108 when the element or the
-// dilation's buffer cannot be allocated.
-void fattenEdges(const GIMG<uint8_t>& a, GIMG<uint8_t>& b, float edgeFatten);
+// from its edge. A and B are distinct planes of one size. The dilation's buffer is lent by `work`.
+// Code 108 when the element or that buffer cannot be had.
+void fattenEdges(const GIMG<uint8_t>& a, GIMG<uint8_t>& b, float edgeFatten, WorkPlanes& work);
 
 }  // namespace ov

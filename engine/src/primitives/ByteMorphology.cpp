@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
+
+#include "primitives/WorkBuffer.h"
 
 namespace ov {
 
@@ -15,18 +16,19 @@ struct Min {
     uint8_t operator()(uint8_t a, uint8_t b) const { return std::min(a, b); }
 };
 
+constexpr size_t kRingRows = 3;
+
 // Separable: the extreme of three along each row into a ring of three row buffers, then the
 // extreme of three buffers into the row. A row is written only once the rows below it have been
 // read into the ring, so every pixel sees the values from before the pass.
 template <class Extreme>
-void extreme3x3Interior(PlaneView<uint8_t> plane, Extreme extreme)
+void extreme3x3Interior(PlaneView<uint8_t> plane, std::span<uint8_t> work, Extreme extreme)
 {
     const int32_t w = plane.width;
     const int32_t h = plane.height;
     if (w < 3 || h < 3)
         return;
-    std::vector<uint8_t> ring(static_cast<size_t>(w) * 3);
-    uint8_t* above = ring.data();
+    uint8_t* above = WorkCarver(work).take<uint8_t>(morphologyBufferSize(w));
     uint8_t* middle = above + w;
     uint8_t* below = middle + w;
 
@@ -49,8 +51,10 @@ void extreme3x3Interior(PlaneView<uint8_t> plane, Extreme extreme)
 
 }  // namespace
 
-void dilate3x3Interior(PlaneView<uint8_t> plane) { extreme3x3Interior(plane, Max{}); }
+size_t morphologyBufferSize(int32_t width) noexcept { return width > 0 ? kRingRows * static_cast<size_t>(width) : 0; }
 
-void erode3x3Interior(PlaneView<uint8_t> plane) { extreme3x3Interior(plane, Min{}); }
+void dilate3x3Interior(PlaneView<uint8_t> plane, std::span<uint8_t> work) { extreme3x3Interior(plane, work, Max{}); }
+
+void erode3x3Interior(PlaneView<uint8_t> plane, std::span<uint8_t> work) { extreme3x3Interior(plane, work, Min{}); }
 
 }  // namespace ov

@@ -10,11 +10,17 @@ namespace ov {
 
 namespace {
 
-// The plane with r replicated pixels on every side, rows of w + 2r bytes.
+size_t paddedSize(int32_t width, int32_t height, int32_t r) noexcept
+{
+    return (static_cast<size_t>(width) + 2 * static_cast<size_t>(r)) *
+           (static_cast<size_t>(height) + 2 * static_cast<size_t>(r));
+}
+
+// The plane with r replicated pixels on every side, rows of w + 2r bytes, in the caller's work.
 struct PaddedPlane {
-    PaddedPlane(PlaneView<const uint8_t> src, int32_t r)
+    PaddedPlane(PlaneView<const uint8_t> src, int32_t r, std::span<uint8_t> work)
         : width(static_cast<size_t>(src.width) + 2 * static_cast<size_t>(r)),
-          buffer(width * (static_cast<size_t>(src.height) + 2 * static_cast<size_t>(r)))
+          bytes(WorkCarver(work).take<uint8_t>(paddedSize(src.width, src.height, r)))
     {
         for (int32_t y = -r; y < src.height + r; ++y) {
             const uint8_t* from = src.row(std::min(std::max(y, 0), src.height - 1));
@@ -25,10 +31,10 @@ struct PaddedPlane {
         }
     }
 
-    uint8_t* row(int32_t y) const { return buffer.bytes().data() + static_cast<size_t>(y) * width; }
+    uint8_t* row(int32_t y) const { return bytes + static_cast<size_t>(y) * width; }
 
     size_t width;
-    WorkBuffer buffer;
+    uint8_t* bytes;
 };
 
 // acc = max(acc, saturate(src + e)) over one row; e > -255. Written so that the compiler
@@ -55,7 +61,13 @@ __attribute__((target_clones("avx2", "default"))) void dilateRow(const uint8_t* 
 
 }  // namespace
 
-void greyDilate(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst, const StructuringElement& element)
+size_t greyDilateBufferSize(int32_t width, int32_t height, int32_t radius) noexcept
+{
+    return width > 0 && height > 0 && radius >= 0 ? paddedSize(width, height, radius) : 0;
+}
+
+void greyDilate(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst, const StructuringElement& element,
+                std::span<uint8_t> work)
 {
     const int32_t w = src.width;
     const int32_t h = src.height;
@@ -63,7 +75,7 @@ void greyDilate(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst, const Stru
         return;
     const int32_t r = element.radius;
     const int32_t size = 2 * r + 1;
-    const PaddedPlane padded(src, r);
+    const PaddedPlane padded(src, r, work);
     // An offset whose value is -255 or less gives 0 wherever it lands: it never raises a
     // maximum that starts at 0, the least saturated value, so it is skipped.
     struct Offset {
@@ -82,6 +94,12 @@ void greyDilate(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst, const Stru
         for (const Offset& o : offsets)
             dilateRow(padded.row(y + o.j) + o.i, o.value, out, w);
     }
+}
+
+void greyDilate(PlaneView<const uint8_t> src, PlaneView<uint8_t> dst, const StructuringElement& element)
+{
+    const WorkBuffer work(std::max<size_t>(greyDilateBufferSize(src.width, src.height, element.radius), 1));
+    greyDilate(src, dst, element, work.bytes());
 }
 
 }  // namespace ov

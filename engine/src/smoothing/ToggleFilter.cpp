@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/EngineError.h"
 #include "frame/SaturatingCast.h"
 #include "primitives/ByteArithmetic.h"
 #include "primitives/ByteMorphology.h"
@@ -26,15 +27,15 @@ void refillFrame(PlaneView<uint8_t> plane) noexcept
     replicateBorder8u(plane.data, static_cast<int32_t>(plane.step), plane.width, plane.height, 1, 1, 1, 1);
 }
 
-void dilatePass(PlaneView<uint8_t> plane)
+void dilatePass(PlaneView<uint8_t> plane, std::span<uint8_t> rows)
 {
-    dilate3x3Interior(plane);
+    dilate3x3Interior(plane, rows);
     refillFrame(plane);
 }
 
-void erodePass(PlaneView<uint8_t> plane)
+void erodePass(PlaneView<uint8_t> plane, std::span<uint8_t> rows)
 {
-    erode3x3Interior(plane);
+    erode3x3Interior(plane, rows);
     refillFrame(plane);
 }
 
@@ -57,21 +58,25 @@ void toggleFilter(GIMG<uint8_t>& plane, float amount, WorkPlanes& work)
     WorkPlane<uint8_t> erodedImage(work, a.width, a.height);
     const PlaneView<uint8_t> dilated = roiView(dilatedImage);
     const PlaneView<uint8_t> eroded = roiView(erodedImage);
+    const WorkPlanes::Lease rowLease = work.lend(morphologyBufferSize(a.width), WorkPlanes::Memory::signal);
+    if (rowLease.data() == nullptr)
+        raiseEngineError(kNoWorkBuffer);
+    const std::span<uint8_t> rows(rowLease.data(), rowLease.size());
 
     copyPlane<uint8_t>(a, dilated);
     copyPlane<uint8_t>(a, eroded);
     for (int32_t i = 0; i < passes; ++i)
-        dilatePass(dilated);
+        dilatePass(dilated, rows);
     for (int32_t i = 0; i < passes; ++i)
-        erodePass(eroded);
+        erodePass(eroded, rows);
     takeNearerExtreme(dilated, eroded, a);
 
     if (fraction > kLeastFraction) {
         WorkPlane<uint8_t> toggledImage(work, a.width, a.height);
         const PlaneView<uint8_t> toggled = roiView(toggledImage);
         copyPlane<uint8_t>(a, toggled);
-        dilatePass(dilated);
-        erodePass(eroded);
+        dilatePass(dilated, rows);
+        erodePass(eroded, rows);
         takeNearerExtreme(dilated, eroded, a);
         const uint32_t weight = static_cast<uint32_t>(saturatingTrunc<int32_t>(fraction * 255.0f));
         addWeighted(toggled, 255 - weight, a, weight);

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "frame/ExportBoundary.h"
+
 namespace ov {
 namespace {
 
@@ -42,8 +44,10 @@ TEST(ByteMorphology, InteriorPassesMatchTheNaiveExtremeOfTheOldValues)
                 for (int y = 0; y < h; ++y)
                     std::copy_n(packed.begin() + y * w, w, strided.begin() + y * step);
 
+                // Exactly the rows the pass asks for, holding what an earlier pass left there.
+                std::vector<uint8_t> rows(morphologyBufferSize(w), 0xAB);
                 const PlaneView<uint8_t> view{strided.data(), step, w, h};
-                dilate ? dilate3x3Interior(view) : erode3x3Interior(view);
+                dilate ? dilate3x3Interior(view, rows) : erode3x3Interior(view, rows);
 
                 const std::vector<uint8_t> expected = naiveInterior(packed, w, h, dilate);
                 for (int y = 0; y < h; ++y) {
@@ -56,6 +60,18 @@ TEST(ByteMorphology, InteriorPassesMatchTheNaiveExtremeOfTheOldValues)
             }
         }
     }
+}
+
+TEST(ByteMorphology, RowsShorterThanAskedForAreRefusedWithCode108)
+{
+    std::vector<uint8_t> plane(4 * 4, 9);
+    std::vector<uint8_t> rows(morphologyBufferSize(4) - 1);
+    EXPECT_EQ(exportBoundary([&] {
+                  dilate3x3Interior({plane.data(), 4, 4, 4}, rows);
+                  return 1;
+              }),
+              -892);
+    EXPECT_TRUE(std::all_of(plane.begin(), plane.end(), [](uint8_t v) { return v == 9; }));
 }
 
 }  // namespace

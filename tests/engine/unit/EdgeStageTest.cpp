@@ -273,9 +273,39 @@ TEST(FattenEdges, ElementThatCannotBeAllocatedRaisesCode108)
 {
     const TestPlane<uint8_t> a(8, 8, 1);
     TestPlane<uint8_t> b(8, 8);
+    WorkPlanes work;
     ScopedSignalAllocFailure noSignals;
     EXPECT_EQ(exportBoundary([&] {
-                  fattenEdges(*a, *b, 2.0f);
+                  fattenEdges(*a, *b, 2.0f, work);
+                  return 1;
+              }),
+              -892);
+}
+
+// The dilation's padded copy is lent by the stage's working memory: the same block serves every
+// tile, and a buffer that is too small is refused with code 108 instead of being overrun.
+TEST(FattenEdges, DilationBufferComesFromTheWorkingMemory)
+{
+    TestPlane<uint8_t> a(21, 13, 30);
+    a.at(4, 5) = 200;
+    a.at(17, 9) = 120;
+    const int32_t r = fattenRadius(2.0f);
+    const SignalPtr<int32_t> element = gaussianStructuringElement(2.0f, 2 * r + 1, 255);
+    TestPlane<uint8_t> expected(21, 13);
+    greyDilate(roiView(*a), roiView(*expected), {element.get(), r});
+
+    WorkPlanes work;
+    for (int tile = 0; tile < 3; ++tile) {
+        TestPlane<uint8_t> b(21, 13);
+        fattenEdges(*a, *b, 2.0f, work);
+        EXPECT_EQ(b.samples(), expected.samples()) << tile;
+        EXPECT_EQ(work.blockCount(), 1u) << tile;
+    }
+
+    std::vector<uint8_t> tooSmall(greyDilateBufferSize(21, 13, r) - 1);
+    TestPlane<uint8_t> b(21, 13);
+    EXPECT_EQ(exportBoundary([&] {
+                  greyDilate(roiView(*a), roiView(*b), {element.get(), r}, tooSmall);
                   return 1;
               }),
               -892);

@@ -1,4 +1,6 @@
 #include "smoothing/ToggleFilter.h"
+#include "image/ImageAllocation.h"
+#include "image/SignalAllocation.h"
 #include "support/ImageFill.h"
 #include "support/ToggleFilterReference.h"
 
@@ -75,6 +77,26 @@ TEST(ToggleFilter, ConstantPlaneStaysConstant)
     const BytePlane constant{6, 5, std::vector<uint8_t>(30, 100)};
     EXPECT_EQ(toggled(constant, 3.0f), constant);
     EXPECT_EQ(toggled(constant, 0.5f), (BytePlane{6, 5, std::vector<uint8_t>(30, 99)}));
+}
+
+// Every plane and row buffer comes from the working memory: once a first tile has taken it, a
+// later tile of the same size filters with no memory to be had at all.
+TEST(ToggleFilter, LaterTilesTakeNoMemory)
+{
+    WorkPlanes work;
+    const BytePlane first = randomPlane(23, 19, 80);
+    GIMG<uint8_t> firstImage(first.width, first.height);
+    toggleFilter(*test::fill(firstImage, first), 2.5f, work);
+
+    const BytePlane later = randomPlane(23, 19, 81);
+    GIMG<uint8_t> laterImage(later.width, later.height);
+    test::fill(laterImage, later);
+    {
+        ScopedSignalAllocFailure noSignals;
+        ScopedAlignedImageAllocFailure noImages;
+        toggleFilter(laterImage, 2.5f, work);
+    }
+    EXPECT_EQ(test::contentsOf(laterImage), test::referenceToggleFilter(later, 2.5f));
 }
 
 }  // namespace
