@@ -14,27 +14,10 @@
 #include "core/FatalErrorBox.h"
 #include "core/Translation.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedTranslation.h"
 #include "support/TestLocale.h"
 
 namespace {
-
-// The installed translator, taken out of the application again at the end of the test.
-class InstalledTranslation {
-public:
-    InstalledTranslation() : translator_(installTranslation(*QCoreApplication::instance())) {}
-    ~InstalledTranslation()
-    {
-        QCoreApplication::removeTranslator(translator_);
-        delete translator_;
-    }
-    InstalledTranslation(const InstalledTranslation&) = delete;
-    InstalledTranslation& operator=(const InstalledTranslation&) = delete;
-
-    QTranslator& translator() { return *translator_; }
-
-private:
-    QTranslator* translator_;
-};
 
 QString dumpButtonText()
 {
@@ -56,7 +39,7 @@ TEST(Translation, InstalledInTheJapaneseLocaleTranslatesTheEditorsTexts)
 {
     OV_ONLY_IN_JAPANESE_LOCALE();
     {
-        InstalledTranslation installed;
+        ScopedTranslation installed;
         EXPECT_FALSE(installed.translator().isEmpty());
         EXPECT_EQ(dumpButtonText(), QString::fromUtf8("トレースをダンプ"));
         // A text kept out of the translation.
@@ -68,7 +51,7 @@ TEST(Translation, InstalledInTheJapaneseLocaleTranslatesTheEditorsTexts)
 TEST(Translation, OtherLocalesKeepTheEnglishTexts)
 {
     OV_NOT_IN_JAPANESE_LOCALE();
-    InstalledTranslation installed;
+    ScopedTranslation installed;
     EXPECT_TRUE(installed.translator().isEmpty());
     EXPECT_EQ(dumpButtonText(), "Dump Trace");
 }

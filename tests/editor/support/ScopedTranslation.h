@@ -18,6 +18,8 @@ public:
     ScopedTranslation(const ScopedTranslation&) = delete;
     ScopedTranslation& operator=(const ScopedTranslation&) = delete;
 
+    QTranslator& translator() { return *translation_; }
+
 private:
     QTranslator* translation_;
 };
