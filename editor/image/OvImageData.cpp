@@ -7,8 +7,8 @@
 #include "core/FatalErrorBox.h"
 #include "core/Trace.h"
 #include "engine/OvImProc.h"
+#include "image/ThumbnailSource.h"
 #include "ovibrevinor30.h"
-#include "presets/ThumbnailSource.h"
 #include "window/OvWindowApi.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "image/HostRowConversion.h"
 #include "image/OvImageData.h"
+#include "image/ThumbnailSource.h"
 #include "ovibrevinor30.h"
 #include "presets/OvPresets.h"
 #include "presets/PresetItem.h"
-#include "presets/ThumbnailSource.h"
 #include "window/MyMainWindow.h"
 
 namespace {

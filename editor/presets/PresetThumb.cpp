@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "presets/ThumbnailSource.h"
+#include "image/ThumbnailSource.h"
 
 PresetThumb::PresetThumb(const QImage* image, QWidget* panel) : QFrame(nullptr)
 {

@@ -7,8 +7,8 @@
 
 #include "engine/OvImProc.h"
 #include "image/MyImageData.h"
+#include "image/ThumbnailSource.h"
 #include "presets/PresetThumb.h"
-#include "presets/ThumbnailSource.h"
 #include "support/Artifacts.h"
 #include "support/PresetPanelFixture.h"
 #include "support/ScopedTranslation.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "image/ThumbnailSource.h"
 #include "ovibrevinor30.h"
-#include "presets/ThumbnailSource.h"
 
 namespace {
 

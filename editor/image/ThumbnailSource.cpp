@@ -1,4 +1,4 @@
-#include "presets/ThumbnailSource.h"
+#include "image/ThumbnailSource.h"
 
 #include <algorithm>
 #include <cstring>
