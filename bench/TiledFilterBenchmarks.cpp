@@ -5,9 +5,9 @@
 #include "BenchPlanes.h"
 
 #include "FilterJob.h"
-#include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
 #include "ovbridge/RunRecord.h"
+#include "parammap/EngineValues.h"
 #include "tiledfilter/EngineTiledFilter.h"
 #include "tiledfilter/TiledFilter.h"
 

@@ -23,10 +23,10 @@
 
 #include "FilterJob.h"
 #include "SamplePhoto.h"
-#include "image/EngineValues.h"
 #include "ovImageIO.h"
 #include "ovbridge/ParamsTable.h"
 #include "ovbridge/RunRecord.h"
+#include "parammap/EngineValues.h"
 
 namespace {
 

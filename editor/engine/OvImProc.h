@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "image/EngineValues.h"
 #include "ovibrevinor30.h"
+#include "parammap/EngineValues.h"
 
 class QWidget;
 

@@ -8,9 +8,9 @@
 #include "core/Trace.h"
 #include "engine/EngineCallbacks.h"
 #include "engine/OvImProc.h"
-#include "image/EngineValues.h"
 #include "image/PreviewGeometry.h"
 #include "ovibrevinor30.h"
+#include "parammap/EngineValues.h"
 #include "window/OvWindowApi.h"
 
 namespace {

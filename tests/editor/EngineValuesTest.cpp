@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
+#include "parammap/EngineValues.h"
 
 namespace {
 

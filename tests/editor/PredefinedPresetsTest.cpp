@@ -16,7 +16,7 @@
 #include <cmath>
 #include <map>
 
-#include "image/EngineValues.h"
+#include "parammap/EngineValues.h"
 #include "presets/PresetFormat.h"
 #include "presets/PresetReader.h"
 #include "presets/PresetWriter.h"

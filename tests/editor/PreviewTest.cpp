@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/EngineCallbacks.h"
-#include "image/EngineValues.h"
+#include "parammap/EngineValues.h"
 #include "support/EditorFixture.h"
 
 namespace {

@@ -27,9 +27,9 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "FuzzCheck.h"
-#include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
 #include "ovibrevinor30.h"
+#include "parammap/EngineValues.h"
 
 namespace {
 

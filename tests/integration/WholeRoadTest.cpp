@@ -13,12 +13,12 @@
 #include "FilterJob.h"
 #include "RawImage.h"
 #include "TestSupport.h"
-#include "image/EngineValues.h"
 #include "ovImageIO.h"
 #include "ovbridge/ParamsTable.h"
 #include "ovbridge/RegFileStore.h"
 #include "ovbridge/RegKey.h"
 #include "ovbridge/RegistryKeys.h"
+#include "parammap/EngineValues.h"
 
 namespace {
 

@@ -28,10 +28,10 @@
 
 #include "FilterJob.h"
 #include "PngFile.h"
-#include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
 #include "ovbridge/RunRecord.h"
 #include "ovibrevinor30.h"
+#include "parammap/EngineValues.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "image/EngineValues.h"
 #include "ovibrevinor30.h"
+#include "parammap/EngineValues.h"
 
 struct FakeFilterCall {
     PSFilterJob job;

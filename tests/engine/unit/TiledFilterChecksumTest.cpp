@@ -7,8 +7,8 @@
 #include "tiledfilter/EngineTiledFilter.h"
 
 #include "SamplePhoto.h"
-#include "image/EngineValues.h"
 #include "ovbridge/ParamsTable.h"
+#include "parammap/EngineValues.h"
 #include "tiledfilter/TiledFilter.h"
 
 #include <gtest/gtest.h>

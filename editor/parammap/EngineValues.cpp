@@ -1,4 +1,4 @@
-#include "image/EngineValues.h"
+#include "parammap/EngineValues.h"
 
 #include <algorithm>
 #include <cmath>
