@@ -16,10 +16,10 @@
 #include "engine/OvImProc.h"
 #include "image/HostRowConversion.h"
 #include "image/MyImageData.h"
+#include "image/OvWindowApi.h"
 #include "ovbridge/ParamsTable.h"
 #include "ovbridge/RunRecord.h"
 #include "window/OvImage.h"
-#include "window/OvWindowApi.h"
 
 namespace {
 

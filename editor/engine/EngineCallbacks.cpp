@@ -4,8 +4,8 @@
 #include <type_traits>
 
 #include "core/Trace.h"
+#include "engine/ProgressHost.h"
 #include "ovibrevinor30.h"
-#include "window/OvWindowApi.h"
 
 static_assert(std::is_same_v<decltype(&progressProc), ProgressCallback>);
 static_assert(std::is_same_v<decltype(&memAllocProc), AllocCallback>);
@@ -16,7 +16,7 @@ extern "C" {
 int32_t progressProc(int32_t done, int32_t total, void* user)
 {
     if (user)
-        static_cast<OvWindowApi*>(user)->showProgress(done, total);
+        static_cast<ProgressHost*>(user)->showProgress(done, total);
     return 1;
 }
 

@@ -6,7 +6,7 @@
 
 extern "C" {
 
-// Calls showProgress(done, total) of the window in user (an OvWindowApi*) and always returns 1:
+// Calls showProgress(done, total) of the window in user (a ProgressHost*) and always returns 1:
 // the editor never cancels an engine run.
 int32_t progressProc(int32_t done, int32_t total, void* user);
 

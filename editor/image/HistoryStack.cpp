@@ -2,7 +2,7 @@
 
 #include "image/EditorModes.h"
 #include "image/OvImageData.h"
-#include "window/OvWindowApi.h"
+#include "image/OvWindowApi.h"
 
 void HistoryStack::push(const piParam& params)
 {

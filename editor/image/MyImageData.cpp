@@ -8,10 +8,10 @@
 #include "core/Trace.h"
 #include "engine/EngineCallbacks.h"
 #include "engine/OvImProc.h"
+#include "image/OvWindowApi.h"
 #include "image/PreviewGeometry.h"
 #include "ovibrevinor30.h"
 #include "parammap/EngineValues.h"
-#include "window/OvWindowApi.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ int MyImageData::procImData(const piParam* params, int pixelType, int width, int
     // The engine only reads the source.
     PSFilterJob job = ov::filterJob(
         {pixelType, width, height, dec}, {const_cast<uchar*>(src), srcRowBytes}, {dst, dstRowBytes},
-        {memAllocProc, memFreeProc, withProgress == modeValue(ProgressDisplay::On) ? progressProc : nullptr, window()});
+        {memAllocProc, memFreeProc, withProgress == modeValue(ProgressDisplay::On) ? progressProc : nullptr,
+         static_cast<ProgressHost*>(window())});
     const int rc = imProc ? imProc->filter(job, values) : OV_RESULT_FAILURE;
     traceValue("OQ-MyImageData::procImData() - end, rc", rc);
     return rc;

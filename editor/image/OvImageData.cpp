@@ -7,9 +7,9 @@
 #include "core/FatalErrorBox.h"
 #include "core/Trace.h"
 #include "engine/OvImProc.h"
+#include "image/OvWindowApi.h"
 #include "image/ThumbnailSource.h"
 #include "ovibrevinor30.h"
-#include "window/OvWindowApi.h"
 
 namespace {
 

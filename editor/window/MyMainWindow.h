@@ -22,9 +22,9 @@
 #include <optional>
 #include <vector>
 
+#include "image/OvWindowApi.h"
 #include "ovbridge/PiParam.h"
 #include "update/UpdateHost.h"
-#include "window/OvWindowApi.h"
 
 class ImageView;
 class MyImageData;

@@ -50,7 +50,7 @@ TEST_P(PreviewGeometryTable, TheEngineAndTheConversionGetTheRegionsSizes)
     EXPECT_EQ(job.alloc, &memAllocProc);
     EXPECT_EQ(job.free, &memFreeProc);
     EXPECT_EQ(job.progress, &progressProc);
-    EXPECT_EQ(job.user, static_cast<void*>(static_cast<OvWindowApi*>(&window)));
+    EXPECT_EQ(job.user, static_cast<void*>(static_cast<ProgressHost*>(&window)));
     EXPECT_EQ(filterCalls()[0].reserved, 0);
     // Areas are mapped for the whole image, whatever the region and the decimation.
     EXPECT_EQ(filterCalls()[0].values.smoothArea,

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "image/OvWindowApi.h"
 #include "ovbridge/ParamsTable.h"
-#include "window/OvWindowApi.h"
 
 class FakeWindow : public OvWindowApi {
 public:

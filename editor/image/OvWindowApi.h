@@ -1,4 +1,5 @@
-// What the image data, the history and the engine's progress callback need of the main window.
+// What the image data and the history need of the main window, with the progress display that the
+// engine's progress callback drives (ProgressHost).
 //
 // The main window implements it; tests implement it with a fake. Every call comes on the GUI
 // thread. The image data never throws a failure through the event loop: it shows the fatal-error
@@ -9,11 +10,12 @@
 
 #include <optional>
 
+#include "engine/ProgressHost.h"
 #include "ovbridge/PiParam.h"
 
 class QWidget;
 
-class OvWindowApi {
+class OvWindowApi : public ProgressHost {
 public:
     virtual ~OvWindowApi() = default;
 
@@ -26,10 +28,6 @@ public:
 
     // The label text of the next progress run ("processing..." for a preview).
     virtual void setProgressText(const QString& text) = 0;
-
-    // Starts, advances or ends a progress run (ends it when done >= total). May process pending
-    // events other than user input, so the image data's slots can be called from inside it.
-    virtual void showProgress(int done, int total) = 0;
 
     // Ends the run with a failure whose fatal-error box has already been shown: records the
     // thrown text (std::nullopt for a failure without one, which main reports as an unknown
