@@ -1,8 +1,6 @@
 #include "image/HistoryStack.h"
 
 #include "image/EditorModes.h"
-#include "image/OvImageData.h"
-#include "image/OvWindowApi.h"
 
 void HistoryStack::push(const piParam& params)
 {
@@ -42,8 +40,7 @@ void HistoryStack::restoreCurrent()
 {
     // A copy: events served during the preview may change the stacks.
     const piParam state = undoStates_.back();
-    owner_->doParamChanged(&state);
-    if (owner_->runFailed())
+    if (!owner_->previewHistoryState(state))
         return;
-    owner_->window()->setParams(state);
+    owner_->showHistoryState(state);
 }

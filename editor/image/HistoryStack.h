@@ -1,19 +1,19 @@
 // Undo and redo over whole parameter sets. The image data owns the stack and serves the window's
-// history requests through it (OvImageData::historyRequest).
+// history requests through it (OvImageData::historyRequest); the stack reaches its owner only
+// through HistoryOwner.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 
+#include "image/HistoryOwner.h"
 #include "ovbridge/PiParam.h"
-
-class OvImageData;
 
 class HistoryStack {
 public:
     static constexpr std::size_t kCapacity = 1000;
 
-    explicit HistoryStack(OvImageData* owner) : owner_(owner) {}
+    explicit HistoryStack(HistoryOwner* owner) : owner_(owner) {}
 
     // Records the window's current parameters as the newest state and forgets every redo state.
     // At the capacity the oldest state goes, so the newest one is always the current set.
@@ -37,5 +37,5 @@ private:
 
     std::deque<piParam> undoStates_;  // the last one is the current parameter set
     std::deque<piParam> redoStates_;  // the last one is restored by the next redo
-    OvImageData* owner_;
+    HistoryOwner* owner_;
 };

@@ -27,7 +27,9 @@ void copyPixels(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt, QSiz
 
 }  // namespace
 
-OvImageData::OvImageData(OvWindowApi* window) : window_(window), history_(std::make_unique<HistoryStack>(this)) {}
+OvImageData::OvImageData(OvWindowApi* window)
+    : window_(window), history_(std::make_unique<HistoryStack>(static_cast<HistoryOwner*>(this)))
+{}
 
 OvImageData::~OvImageData() = default;
 
@@ -46,7 +48,7 @@ void OvImageData::init(int width, int height, uchar* displayBits, int displayByt
     height_ = height;
     roi_ = imageRect();
     makeViewImage(imageRect(), nullptr, false);
-    history_ = std::make_unique<HistoryStack>(this);
+    history_ = std::make_unique<HistoryStack>(static_cast<HistoryOwner*>(this));
 }
 
 void OvImageData::setup()
@@ -165,6 +167,14 @@ void OvImageData::historyRequest(int cmd)
     }
     emit historyStatusChange(history_->status());
 }
+
+bool OvImageData::previewHistoryState(const piParam& state)
+{
+    doParamChanged(&state);
+    return !runFailed_;
+}
+
+void OvImageData::showHistoryState(const piParam& state) { window_->setParams(state); }
 
 void OvImageData::requestUpdate(const QRect& rect)
 {

@@ -27,12 +27,13 @@
 #include <memory>
 
 #include "image/EditorModes.h"
+#include "image/HistoryOwner.h"
 #include "image/HistoryStack.h"
 #include "ovbridge/PiParam.h"
 
 class OvWindowApi;
 
-class OvImageData : public QObject {
+class OvImageData : public QObject, private HistoryOwner {
     Q_OBJECT
 
 public:
@@ -131,6 +132,11 @@ protected:
     bool& busyFlag() { return busy_; }
 
 private:
+    // HistoryOwner: doParamChanged for the state (true unless the run has failed), then the
+    // window's setParams.
+    bool previewHistoryState(const piParam& state) override;
+    void showHistoryState(const piParam& state) override;
+
     OvWindowApi* window_;
     std::unique_ptr<QImage> srcImage_;  // over the caller's display bits
     uchar* hostRows_ = nullptr;
