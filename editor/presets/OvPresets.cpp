@@ -23,7 +23,6 @@
 #include "presets/PresetReader.h"
 #include "presets/PresetThumb.h"
 #include "presets/PresetWriter.h"
-#include "window/MyMainWindow.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // resting on a preset shows its thumbnail.
 //
 // The window creates the panel with its view image, sets mainWindow and imageData, and calls
-// loadPresets once. The panel calls the window directly: applyPreset, currentParams,
-// spaceKeyShowsOriginal (cleared while the save dialog is open), progressText and showProgress
-// (thumbnails). Message boxes and dialogs go through the prompter.
+// loadPresets once. The panel calls the window directly through PresetHost: applyPreset, its
+// current parameters, the Space key's view switch (off while the save dialog is open), the
+// progress text and showProgress (thumbnails). Message boxes and dialogs go through the prompter.
 //
 // Deleted and overwritten presets stay in the list as hidden rows; they keep taking part in the
 // save's name test and in thumbnail runs, but are never current.
@@ -18,9 +18,9 @@
 
 #include <memory>
 
+#include "presets/PresetHost.h"
 #include "presets/PresetPrompter.h"
 
-class MyMainWindow;
 class OvImageData;
 class PresetItem;
 class PresetThumb;
@@ -50,7 +50,7 @@ public:
     // The preset of a row.
     PresetItem* presetAt(int row) const;
 
-    MyMainWindow* mainWindow = nullptr;
+    PresetHost* mainWindow = nullptr;  // the main window
     OvImageData* imageData = nullptr;
     QString presetFolder;         // the folder given to loadPresets
     QStringList presetFileNames;  // the file names loadPresets listed

@@ -9,7 +9,6 @@
 #include "presets/OvSavePresetDialog.h"
 #include "presets/PresetItem.h"
 #include "presets/PresetWriter.h"
-#include "window/MyMainWindow.h"
 
 namespace {
 
@@ -44,10 +43,10 @@ void OvPresets::doSavePreset()
     for (;;) {
         OvSavePresetDialog dialog;
         if (mainWindow)
-            mainWindow->spaceKeyShowsOriginal = false;
+            mainWindow->setSpaceKeyShowsOriginal(false);
         const bool accepted = prompter_->runSaveDialog(dialog);
         if (mainWindow)
-            mainWindow->spaceKeyShowsOriginal = true;
+            mainWindow->setSpaceKeyShowsOriginal(true);
         if (!accepted)
             return;
 
@@ -88,7 +87,7 @@ void OvPresets::doSavePreset()
         preset.goodFor = dialog.goodFor();
         preset.alsoGoodFor = dialog.alsoGoodFor();
         if (mainWindow)
-            preset.params = mainWindow->currentParams;
+            preset.params = mainWindow->currentParameters();
         preset.filePath = freePresetFile(baseName, replaced);
 
         auto* item = new PresetItem(std::move(preset));

@@ -13,7 +13,6 @@
 #include "ovibrevinor30.h"
 #include "presets/OvPresets.h"
 #include "presets/PresetItem.h"
-#include "window/MyMainWindow.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ void OvPresets::generateThumbnails(bool withProgress)
                                                                Qt::SmoothTransformation);
         preset->setToolTip(preset->description);
         if (withProgress && mainWindow) {
-            mainWindow->progressText = tr("Generating preset thumbnails ...");
+            mainWindow->setProgressText(tr("Generating preset thumbnails ..."));
             mainWindow->showProgress(row, count);
         }
     }

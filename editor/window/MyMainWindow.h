@@ -3,8 +3,9 @@
 //
 // main constructs it once per run with the host image and parameters, shows it (or not, when the
 // host replays an action), calls doPreProcessing and then runs the event loop or okClicked. The
-// presets panel, the update manager and the engine's progress callback call its public members
-// directly.
+// presets panel, the update manager, the image data and the engine's progress callback call it
+// directly, through the interfaces their folders declare (PresetHost, UpdateHost, OvWindowApi with
+// ProgressHost).
 //
 // Ownership: the window deletes the image data, the resize timer, the update manager, the image
 // view, the navigator and the presets panel, in that order. The view image that the views and the
@@ -24,6 +25,7 @@
 
 #include "image/OvWindowApi.h"
 #include "ovbridge/PiParam.h"
+#include "presets/PresetHost.h"
 #include "update/UpdateHost.h"
 
 class ImageView;
@@ -54,7 +56,7 @@ class QToolButton;
 class QVBoxLayout;
 enum class ParamGroup;
 
-class MyMainWindow : public QDialog, public OvWindowApi, public UpdateHost {
+class MyMainWindow : public QDialog, public OvWindowApi, public UpdateHost, public PresetHost {
     Q_OBJECT
 
 public:
@@ -72,7 +74,7 @@ public:
     // and Cancel call it).
     void saveWindowSettings();
 
-    // OvWindowApi and UpdateHost
+    // OvWindowApi, UpdateHost and PresetHost
     const piParam& currentParameters() const override { return currentParams; }
     void setParams(const piParam& params) override;
     void setProgressText(const QString& text) override { progressText = text; }
@@ -82,6 +84,7 @@ public:
     bool progressActive() const override { return progressActive_; }
     bool closingStarted() const override { return closingStarted_; }
     QWidget* dialogParent() override { return this; }
+    void setSpaceKeyShowsOriginal(bool on) override { spaceKeyShowsOriginal = on; }
 
     // The failure that ended the run through failRun, when one did (its thrown text, or none).
     const std::optional<std::optional<QString>>& runFailure() const { return runFailure_; }
@@ -125,7 +128,7 @@ signals:
 
 public slots:
     void setEnableUndoReDo(int histStatus);
-    void applyPreset(QListWidgetItem* item);
+    void applyPreset(QListWidgetItem* item) override;
     void doViewChanged();
     void okClicked();
     // Ends the run as cancelled; also called by the update manager after it started an installer.
