@@ -3,12 +3,14 @@
 // (MyImageData::doParamChanged), with the real engine. A 1280 x 800 view of a 6000 x 4000 image
 // made from the sample photograph, at the fit zoom (every 5th pixel of the whole image) and at
 // 100 % (the centre 1280 x 800), with the default values and with a typical flattening
-// (BVSZ 0.8, DK 1). Milliseconds per preview.
+// (BVSZ 0.8, DK 1), with 8-bit and at the fit zoom also with 16-bit samples. Milliseconds per
+// preview.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -42,40 +44,58 @@ public:
     bool failed = false;
 };
 
-// The photograph enlarged to 6000 x 4000 as 8-bit host rows, and its display copy.
+// The photograph enlarged to 6000 x 4000 as 8-bit or 16-bit host rows (each sample v as v x 128),
+// and its display copy.
 struct BenchImage {
-    BenchImage()
+    explicit BenchImage(int pixelType) : pixelType(pixelType)
     {
         const QImage photo = QImage(QString(OV_DEFAULT_SOURCE_DIR) + "/samples/astronaut.png")
                                  .scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_RGB888);
-        rowBytes = int(ov::rowBytesFor(kWidth, 3));
+        const bool sixteen = pixelType == PS_RGB16;
+        rowBytes = int(ov::rowBytesFor(kWidth, sixteen ? 6 : 3));
         host.assign(std::size_t(rowBytes) * kHeight + 64, 0);
-        for (int y = 0; y < kHeight && !photo.isNull(); ++y)
-            std::memcpy(&host[std::size_t(y) * rowBytes], photo.constScanLine(y), std::size_t(kWidth) * 3);
+        for (int y = 0; y < kHeight && !photo.isNull(); ++y) {
+            uchar* row = &host[std::size_t(y) * rowBytes];
+            if (!sixteen) {
+                std::memcpy(row, photo.constScanLine(y), std::size_t(kWidth) * 3);
+                continue;
+            }
+            for (int i = 0; i < kWidth * 3; ++i) {
+                const std::uint16_t v = std::uint16_t(photo.constScanLine(y)[i] * 128);
+                std::memcpy(row + 2 * i, &v, 2);
+            }
+        }
         display = QImage(kWidth, kHeight, QImage::Format_ARGB32);
-        rgb8ToQImage(kWidth, kHeight, host.data(), rowBytes, display.bits(), int(display.bytesPerLine()));
+        if (sixteen)
+            rgb16ToQImage(kWidth, kHeight, host.data(), rowBytes, display.bits(), int(display.bytesPerLine()));
+        else
+            rgb8ToQImage(kWidth, kHeight, host.data(), rowBytes, display.bits(), int(display.bytesPerLine()));
     }
 
+    int pixelType = PS_RGB8;
     int rowBytes = 0;
     std::vector<uchar> host;
     QImage display;
 };
 
-BenchImage& benchImage()
+BenchImage& benchImage(int pixelType)
 {
-    static BenchImage image;
-    return image;
+    static BenchImage image8(PS_RGB8);
+    if (pixelType != PS_RGB16)
+        return image8;
+    static BenchImage image16(PS_RGB16);
+    return image16;
 }
 
-void previewAfterChange(benchmark::State& state, bool fitZoom, bool flattening)
+void previewAfterChange(benchmark::State& state, bool fitZoom, bool flattening, int pixelType = PS_RGB8)
 {
     static ScopedImProc binding(std::make_unique<OvImProc>(QString(OV_ENGINE_DIR) + "/ovibrevinor30"));
-    BenchImage& image = benchImage();
+    BenchImage& image = benchImage(pixelType);
     BenchWindow window;
     MyImageData data(&window);
     data.init(kWidth, kHeight, image.display.bits(), int(image.display.bytesPerLine()), image.host.data(),
-              image.rowBytes, PS_RGB8);
+              image.rowBytes, image.pixelType);
     data.setup();
     if (fitZoom) {
         const double zoom = std::min(double(kView.width()) / kWidth, double(kView.height()) / kHeight);
@@ -102,21 +122,21 @@ void previewAfterChange(benchmark::State& state, bool fitZoom, bool flattening)
 
 // The engine call of the same preview alone (the region copied out at its decimation, filtered),
 // to tell the engine's share from the display conversion and composition.
-void engineCallAlone(benchmark::State& state, bool fitZoom, bool flattening)
+void engineCallAlone(benchmark::State& state, bool fitZoom, bool flattening, int pixelType = PS_RGB8)
 {
     static ScopedImProc binding(std::make_unique<OvImProc>(QString(OV_ENGINE_DIR) + "/ovibrevinor30"));
-    BenchImage& image = benchImage();
+    BenchImage& image = benchImage(pixelType);
     BenchWindow window;
     MyImageData data(&window);
     data.init(kWidth, kHeight, image.display.bits(), int(image.display.bytesPerLine()), image.host.data(),
-              image.rowBytes, PS_RGB8);
+              image.rowBytes, image.pixelType);
     const QRect region = fitZoom ? QRect(0, 0, kWidth, kHeight)
                                  : QRect(QPoint((kWidth - kView.width()) / 2, (kHeight - kView.height()) / 2), kView);
     const int dec =
         fitZoom ? OvImage::decForZoom(std::min(double(kView.width()) / kWidth, double(kView.height()) / kHeight)) : 1;
     const int width = region.width() / dec;
     const int height = region.height() / dec;
-    const int rowBytes = int(ov::rowBytesFor(width, 3));
+    const int rowBytes = int(ov::rowBytesFor(width, pixelType == PS_RGB16 ? 6 : 3));
     std::vector<uchar> in(std::size_t(rowBytes) * (height + 1)), out(in.size());
     data.getInRectData(region, dec, in.data(), rowBytes);
     if (flattening) {
@@ -124,7 +144,7 @@ void engineCallAlone(benchmark::State& state, bool fitZoom, bool flattening)
         window.params.DK = 1.0;
     }
     for (auto _ : state) {
-        const int rc = data.procImData(&window.params, PS_RGB8, width, height, in.data(), rowBytes, out.data(),
+        const int rc = data.procImData(&window.params, pixelType, width, height, in.data(), rowBytes, out.data(),
                                        rowBytes, dec, 0, 0);
         if (rc != 1)
             state.SkipWithError("the engine failed");
@@ -132,10 +152,16 @@ void engineCallAlone(benchmark::State& state, bool fitZoom, bool flattening)
 }
 
 BENCHMARK_CAPTURE(engineCallAlone, fit_flattening, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(engineCallAlone, fit_flattening_16bit, true, true, PS_RGB16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(engineCallAlone, full_size_flattening, false, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_CAPTURE(previewAfterChange, fit_defaults, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(previewAfterChange, fit_flattening, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(previewAfterChange, fit_flattening_16bit, true, true, PS_RGB16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(previewAfterChange, full_size_defaults, false, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(previewAfterChange, full_size_flattening, false, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 

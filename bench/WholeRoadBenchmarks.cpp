@@ -2,8 +2,11 @@
 // sample photograph, at the flattening action's parameters (BVSZ 0.8, DK 1):
 //
 //   engineAlone     ovBrevinorRGB2 on the rows, as the editor's OK calls it
-//   imageFileAlone  what ovhost does with the files: load the TIFF, save the result
+//   imageFileAlone  what ovhost does with the files: load the TIFF (or PNG), save the result
 //   wholeRoad       ovhost -> plug-in module -> editor (replay, no window) -> engine, files included
+//
+// each with the image as an uncompressed TIFF and as a PNG. OV_ROAD_BIN_DIR, when set, names the
+// folder of the programs to run in place of this build's (to compare two builds alternately).
 //
 // The road's own overhead (segments, copies, display conversion, the editor's start) is
 // wholeRoad - imageFileAlone - engineAlone; divided by engineAlone it is the overhead's share.
@@ -33,6 +36,13 @@ namespace {
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
+// The folder of ovhost, the plug-in module, the editor and the engine library.
+std::string binDir()
+{
+    const char* dir = std::getenv("OV_ROAD_BIN_DIR");
+    return dir && *dir ? dir : OV_BIN_DIR;
+}
+
 piParam flatteningParams()
 {
     piParam p = ov::defaultParams();
@@ -45,7 +55,8 @@ piParam flatteningParams()
 // file naming the editor in the build's bin folder, and the editor's environment.
 struct Stage {
     std::filesystem::path dir;
-    std::string input;
+    std::string input;               // the TIFF
+    std::string pngInput;            // the same image as a PNG
     std::vector<std::uint8_t> rows;  // the host rows of the image
     int rowBytes = 0;
 
@@ -70,6 +81,9 @@ struct Stage {
         input = (dir / "photo.tif").string();
         if (ovImageSave(input.c_str(), &desc, 0) != 0)
             throw std::runtime_error("cannot write " + input);
+        pngInput = (dir / "photo.png").string();
+        if (ovImageSave(pngInput.c_str(), &desc, 0) != 0)
+            throw std::runtime_error("cannot write " + pngInput);
 
         std::ofstream(dir / "params.txt") << "bvsz 0.8\ndk__ 1\n";
         std::filesystem::create_directories(dir / "install" / "Presets");
@@ -77,7 +91,7 @@ struct Stage {
             << "Windows Registry Editor Version 5.00\n\n"
                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ovbrevinor3_x64.exe]\n"
                "\"Path\"=\""
-            << OV_BIN_DIR
+            << binDir()
             << "/\"\n\n"
                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Orvel Works\\Orvel Brevinor 3\\InstallPath]\n"
                "@=\""
@@ -102,7 +116,7 @@ Stage& stage()
 void engineAlone(benchmark::State& state)
 {
     Stage& s = stage();
-    void* engine = dlopen(OV_BIN_DIR "/libovibrevinor30.so", RTLD_NOW | RTLD_LOCAL);
+    void* engine = dlopen((binDir() + "/libovibrevinor30.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     auto filter = engine ? reinterpret_cast<OvBrevinorRGB2Func>(dlsym(engine, "ovBrevinorRGB2")) : nullptr;
     if (!filter) {
         state.SkipWithError("cannot load the engine");
@@ -118,24 +132,27 @@ void engineAlone(benchmark::State& state)
     }
 }
 
-void imageFileAlone(benchmark::State& state)
+// The file's kind: its suffix.
+const std::string& inputOf(const Stage& s, bool png) { return png ? s.pngInput : s.input; }
+
+void imageFileAlone(benchmark::State& state, bool png)
 {
     Stage& s = stage();
-    const std::string output = (s.dir / "copy.tif").string();
+    const std::string output = (s.dir / (png ? "copy.png" : "copy.tif")).string();
     for (auto _ : state) {
         ImageIODesc desc{};
-        if (ovImageLoad(s.input.c_str(), &desc, nullptr, 0) != 0 || ovImageSave(output.c_str(), &desc, 0) != 0)
+        if (ovImageLoad(inputOf(s, png).c_str(), &desc, nullptr, 0) != 0 || ovImageSave(output.c_str(), &desc, 0) != 0)
             state.SkipWithError("cannot load or save");
         ovImageRelease(&desc);
     }
 }
 
-void wholeRoad(benchmark::State& state)
+void wholeRoad(benchmark::State& state, bool png)
 {
     Stage& s = stage();
-    const std::string command = std::string("'") + OV_BIN_DIR + "/ovhost' --params '" +
-                                (s.dir / "params.txt").string() + "' '" + s.input + "' '" +
-                                (s.dir / "road.tif").string() + "' 2>/dev/null";
+    const std::string command = "'" + binDir() + "/ovhost' --params '" + (s.dir / "params.txt").string() + "' '" +
+                                inputOf(s, png) + "' '" + (s.dir / (png ? "road.png" : "road.tif")).string() +
+                                "' 2>/dev/null";
     for (auto _ : state) {
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -146,7 +163,9 @@ void wholeRoad(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(engineAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(imageFileAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(wholeRoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(imageFileAlone, tiff, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(wholeRoad, tiff, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(imageFileAlone, png, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(wholeRoad, png, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include "app/EditorRun.h"
 #include "app/HostLink.h"
 #include "app/OVApp.h"
+#include "app/UnshownDisplayImage.h"
 #include "core/FatalErrorBox.h"
 #include "core/ThrownText.h"
 #include "core/Trace.h"
@@ -55,9 +56,10 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
 
     const HostImage image{record.width, record.height, link.rows(), record.rowBytes,
                           record.imageType == IMAGE_TYPE_RGB8 ? PS_RGB8 : PS_RGB16};
-    QImage display = makeDisplayImage(image, QImage::Format_ARGB32);
-    const piParam params = record.params;
     const bool shown = record.showUI == 1;
+    QImage display = shown ? makeDisplayImage(image, QImage::Format_ARGB32)
+                           : makeUnshownDisplayImage(image.width, image.height, QImage::Format_ARGB32);
+    const piParam params = record.params;
 
     RunWindow window(app, display, image, params);
     const WindowOutcome outcome = window.run(shown, hooks);

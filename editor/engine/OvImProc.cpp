@@ -45,7 +45,13 @@ int OvImProc::filter(PSFilterJob& job, const OvFilterValues& v) const
 int OvImProc::PS2QImage(const QWidget* widget, const PSImage& image, uchar* dst, int dstBytesPerLine, int dstWidth,
                         int dstHeight, float scale)
 {
-    displayIcc = readDisplayProfile(widget);
+    return convertForDisplay(readDisplayProfile(widget), image, dst, dstBytesPerLine, dstWidth, dstHeight, scale);
+}
+
+int OvImProc::convertForDisplay(const QByteArray& displayProfile, const PSImage& image, uchar* dst, int dstBytesPerLine,
+                                int dstWidth, int dstHeight, float scale)
+{
+    displayIcc = displayProfile;
     IccProfilePair profiles{};
     profiles.srcProfile = srcIcc;
     profiles.srcProfileSize = srcIccSize;

@@ -45,6 +45,10 @@ public:
     // another monitor takes effect at the next conversion). Returns the export's result.
     int PS2QImage(const QWidget* widget, const PSImage& image, uchar* dst, int dstBytesPerLine, int dstWidth,
                   int dstHeight, float scale);
+    // The same conversion for a display profile read before (empty: none), which becomes the
+    // display profile of the last conversion.
+    int convertForDisplay(const QByteArray& displayProfile, const PSImage& image, uchar* dst, int dstBytesPerLine,
+                          int dstWidth, int dstHeight, float scale);
 
 private:
     std::unique_ptr<QLibrary> library;

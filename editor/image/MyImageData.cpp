@@ -1,8 +1,6 @@
 #include "image/MyImageData.h"
 
 #include <algorithm>
-#include <new>
-#include <vector>
 
 #include "FilterJob.h"
 #include "core/Trace.h"
@@ -12,6 +10,7 @@
 #include "image/PreviewGeometry.h"
 #include "ovibrevinor30.h"
 #include "parammap/EngineValues.h"
+#include "platform/DisplayProfile.h"
 
 namespace {
 
@@ -26,12 +25,6 @@ public:
 private:
     bool& flag;
 };
-
-// A buffer of rows + 1 rows (the engine may read one row past the last).
-std::vector<uchar> rowBuffer(const PreviewGeometry& g)
-{
-    return std::vector<uchar>(std::size_t(g.outHeight + 1) * std::size_t(g.rowBytes));
-}
 
 }  // namespace
 
@@ -87,26 +80,25 @@ bool MyImageData::computePreview(const piParam& params)
     const PreviewGeometry geometry =
         previewGeometry(region.width(), region.height(), imageWidth(), imageHeight(), dec(), pixelType());
     if (!geometry.empty()) {
-        std::vector<uchar> result = rowBuffer(geometry);
-        if (!processRegion(params, region, geometry, result))
+        if (!processRegion(params, region, geometry))
             return false;
-        showResult(region, geometry, result);
+        showResult(region, geometry);
     }
     traceAddr("OQ-MyImageData::doProc()", kEnd);
     return true;
 }
 
-bool MyImageData::processRegion(const piParam& params, const QRect& region, const PreviewGeometry& g,
-                                std::vector<uchar>& result)
+bool MyImageData::processRegion(const piParam& params, const QRect& region, const PreviewGeometry& g)
 {
-    std::vector<uchar> input = rowBuffer(g);
-    if (!getInRectData(region, g.dec, input.data(), g.rowBytes)) {
+    uchar* input = input_.prepare(g.outHeight, g.rowBytes);
+    if (!getInRectData(region, g.dec, input, g.rowBytes)) {
         traceAddr("OA:DoProc() - getInRectData", kFailure);
         endRunWithFailure(1005, "GetInRectData failure", "getInRectData failure");
         return false;
     }
-    const int rc = procImData(&params, pixelType(), g.outWidth, g.outHeight, input.data(), g.rowBytes, result.data(),
-                              g.rowBytes, g.dec, 1, 0.0f);
+    uchar* output = previewResult().prepareOutput(g);
+    const int rc = procImData(&params, pixelType(), g.outWidth, g.outHeight, input, g.rowBytes, output, g.rowBytes,
+                              g.dec, 1, 0.0f);
     if (rc != OV_RESULT_DONE) {
         endRunWithFailure(1000 + rc, "Proc Engine Error", "Proc Engine Error");
         return false;
@@ -114,21 +106,14 @@ bool MyImageData::processRegion(const piParam& params, const QRect& region, cons
     return true;
 }
 
-void MyImageData::showResult(const QRect& region, const PreviewGeometry& g, std::vector<uchar>& result)
+void MyImageData::showResult(const QRect& region, const PreviewGeometry& g)
 {
-    // The source first: an enlarged output covers only dec * ow x dec * oh of the region.
-    auto shown = std::make_unique<QImage>(srcImage()->copy(region));
-    if (shown->isNull())
-        throw std::bad_alloc();
+    // The conversion enlarges the output to the whole region and writes it straight into the
+    // view image; the processed preview image is made of the stored output only when asked for.
     traceAddr("OQ-MyImageData::doProc(), PSImage2QImage()", kBegin);
-    const PSImage output{pixelType(), result.data(), g.rowBytes, g.outWidth, g.outHeight, 1};
-    if (imProc) {
-        imProc->PS2QImage(window()->displayWidget(), output, shown->bits(), int(shown->bytesPerLine()), g.width,
-                          g.height, g.scale);
-    }
+    previewResult().keep(region, g, pixelType(), readDisplayProfile(window()->displayWidget()));
     traceAddr("OQ-MyImageData::doProc(), PSImage2QImage()", kEnd);
-    setResultImage(std::move(shown));
-    makeViewImage(region, resultImage(), hasViewFilter());
+    makeViewImageFromResult(region, hasViewFilter());
     setNeedsUpdate(false);
     window()->showProgress(100, 100);
     emit updateView(region);

@@ -2,8 +2,7 @@
 // thumbnails.
 #pragma once
 
-#include <vector>
-
+#include "image/HostRowBuffer.h"
 #include "image/OvImageData.h"
 
 struct PreviewGeometry;
@@ -29,10 +28,12 @@ public slots:
 private:
     // One preview computation; false when it ended the run with a failure.
     bool computePreview(const piParam& params);
-    // Runs the engine on the region; false when it ended the run with a failure.
-    bool processRegion(const piParam& params, const QRect& region, const PreviewGeometry& geometry,
-                       std::vector<uchar>& result);
-    void showResult(const QRect& region, const PreviewGeometry& geometry, std::vector<uchar>& result);
+    // Runs the engine on the region into the stored preview's next rows; false when it ended the
+    // run with a failure.
+    bool processRegion(const piParam& params, const QRect& region, const PreviewGeometry& geometry);
+    // Stores the engine's output as the preview and composes it into the view image.
+    void showResult(const QRect& region, const PreviewGeometry& geometry);
 
     bool rerunWanted_ = false;
+    HostRowBuffer input_;  // the region's pixels at the decimation, kept for the next preview
 };

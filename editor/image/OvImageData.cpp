@@ -7,6 +7,7 @@
 #include "core/FatalErrorBox.h"
 #include "core/Trace.h"
 #include "engine/OvImProc.h"
+#include "image/DisplayPixelCopy.h"
 #include "image/OvWindowApi.h"
 #include "image/ThumbnailSource.h"
 #include "ovibrevinor30.h"
@@ -14,16 +15,8 @@
 namespace {
 
 constexpr int kDisplayPixelBytes = 4;
-
-// Copies a size.width() x size.height() block of 32-bit pixels between two images.
-void copyPixels(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt, QSize size)
-{
-    const std::size_t rowBytes = std::size_t(size.width()) * kDisplayPixelBytes;
-    for (int y = 0; y < size.height(); ++y) {
-        std::memcpy(to.scanLine(toAt.y() + y) + toAt.x() * kDisplayPixelBytes,
-                    from.constScanLine(fromAt.y() + y) + fromAt.x() * kDisplayPixelBytes, rowBytes);
-    }
-}
+// The display conversion's result when it has written every pixel.
+constexpr int kConversionDone = 1;
 
 }  // namespace
 
@@ -36,7 +29,7 @@ OvImageData::~OvImageData() = default;
 void OvImageData::init(int width, int height, uchar* displayBits, int displayBytesPerLine, uchar* hostRows,
                        int hostRowBytes, int pixelType)
 {
-    resultImage_.reset();
+    result_.clear();
     srcImage_ = std::make_unique<QImage>(displayBits, width, height, displayBytesPerLine, QImage::Format_ARGB32);
     viewImage_ = std::make_shared<QImage>(width, height, QImage::Format_ARGB32);
     if (srcImage_->isNull() || viewImage_->isNull())
@@ -55,6 +48,8 @@ void OvImageData::setup()
 {
     if (!srcImage_ || !imProc)
         return;
+    // A stored preview whose conversion failed shows the source as it is now.
+    result_.makeImage(*srcImage_);
     traceAddr("OQ-OvImageData::setup(), PS2QImage()", kBegin);
     const PSImage source{pixelType_, hostRows_, hostRowBytes_, width_, height_, 1};
     imProc->PS2QImage(window_->displayWidget(), source, srcImage_->bits(), int(srcImage_->bytesPerLine()), width_,
@@ -87,6 +82,23 @@ bool OvImageData::getInRectData(const QRect& rect, int dec, uchar* out, int outR
 
 bool OvImageData::makeViewImage(const QRect& rect, const QImage* processed, bool applyFilter)
 {
+    return composeView(rect, processed, false, applyFilter);
+}
+
+bool OvImageData::makeViewImageFromResult(const QRect& rect, bool applyFilter)
+{
+    if (!srcImage_)
+        return false;
+    const QRect r = rect.normalized() & imageRect();
+    if (viewMode_ == ViewMode::Preview && !result_.empty() && r == result_.region() && r == rect) {
+        if (result_.convertOnto(*viewImage_, r.topLeft(), *srcImage_) == kConversionDone)
+            return composeView(rect, nullptr, true, applyFilter);
+    }
+    return makeViewImage(rect, viewMode_ == ViewMode::Preview ? resultImage() : nullptr, applyFilter);
+}
+
+bool OvImageData::composeView(const QRect& rect, const QImage* processed, bool processedInPlace, bool applyFilter)
+{
     if (!srcImage_)
         return false;
     traceAddr("OQ-OvImageData::makeViewImage()", kBegin);
@@ -94,21 +106,25 @@ bool OvImageData::makeViewImage(const QRect& rect, const QImage* processed, bool
     traceValue("OQ-OvImageData::makeViewImage(), rect",
                QString("%1, %2, %3, %4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()));
     const bool composes = !r.isEmpty() && (viewMode_ == ViewMode::Original || viewMode_ == ViewMode::Preview);
-    if (composes) {
-        copyPixels(*srcImage_, r.topLeft(), *viewImage_, r.topLeft(), r.size());
-        if (viewMode_ == ViewMode::Preview && processed) {
-            // Made for exactly this rectangle; another one gets the copy limited to both images.
-            const QSize size = r.size().boundedTo(processed->size());
-            copyPixels(*processed, QPoint(0, 0), *viewImage_, r.topLeft(), size);
-        }
-        if (applyFilter) {
-            filterViewRect(viewImage_->scanLine(r.top()) + r.left() * kDisplayPixelBytes,
-                           int(viewImage_->bytesPerLine()), r.width(), r.height());
-        }
+    if (composes && !processedInPlace) {
+        const bool withProcessed = viewMode_ == ViewMode::Preview && processed;
+        // Made for exactly this rectangle; another one gets the copy limited to both images.
+        const QSize processedSize = withProcessed ? r.size().boundedTo(processed->size()) : QSize();
+        // The source shows where the processed image does not reach.
+        if (processedSize != r.size())
+            copyDisplayPixels(*srcImage_, r.topLeft(), *viewImage_, r.topLeft(), r.size());
+        if (withProcessed)
+            copyDisplayPixels(*processed, QPoint(0, 0), *viewImage_, r.topLeft(), processedSize);
+    }
+    if (composes && applyFilter) {
+        filterViewRect(viewImage_->scanLine(r.top()) + r.left() * kDisplayPixelBytes, int(viewImage_->bytesPerLine()),
+                       r.width(), r.height());
     }
     traceAddr("OQ-OvImageData::makeViewImage()", kEnd);
     return true;
 }
+
+const QImage* OvImageData::resultImage() const { return srcImage_ ? result_.image(*srcImage_) : nullptr; }
 
 int OvImageData::procImData(const piParam* params, int pixelType, int width, int height, const uchar* src,
                             int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float extra)
@@ -147,7 +163,7 @@ void OvImageData::modeChange(const QRect& rect, int mode)
             doParamChanged(&current);
             return;
         }
-        makeViewImage(rect, resultImage_.get(), hasViewFilter());
+        makeViewImageFromResult(rect, hasViewFilter());
     }
     emit updateView(rect);
 }
@@ -201,7 +217,7 @@ void OvImageData::setInRectDec(const QRect& rect, int dec)
 
 void OvImageData::doPreviewModeChanged(const QRect& rect, int mode, int brightness)
 {
-    if (makeViewImage(rect, resultImage_.get(), hasViewFilter()))
+    if (makeViewImageFromResult(rect, hasViewFilter()))
         emit updateView(rect);
 }
 

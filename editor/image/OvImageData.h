@@ -29,6 +29,7 @@
 #include "image/EditorModes.h"
 #include "image/HistoryOwner.h"
 #include "image/HistoryStack.h"
+#include "image/PreviewResult.h"
 #include "ovbridge/PiParam.h"
 
 class OvWindowApi;
@@ -84,7 +85,9 @@ public:
     // The view image, for an owner that must keep it alive after the image data is gone (the
     // window, whose views and presets panel paint it and are deleted after the image data).
     std::shared_ptr<QImage> sharedViewImage() const { return viewImage_; }
-    const QImage* resultImage() const { return resultImage_.get(); }
+    // The last processed preview of the in-rect, converted for display; made from the stored
+    // engine output when first asked for after a computation. Null before the first one.
+    const QImage* resultImage() const;
     int pixelType() const { return pixelType_; }
     QRect imageRect() const { return QRect(0, 0, width_, height_); }
     QRect roi() const { return roi_; }
@@ -127,7 +130,10 @@ protected:
 
     int imageWidth() const { return width_; }
     int imageHeight() const { return height_; }
-    void setResultImage(std::unique_ptr<QImage> image) { resultImage_ = std::move(image); }
+    PreviewResult& previewResult() { return result_; }
+    // Composes rect like makeViewImage with the stored preview as the processed image, converting
+    // it straight into the view image when it was made for exactly this rectangle.
+    bool makeViewImageFromResult(const QRect& rect, bool applyFilter);
     void setNeedsUpdate(bool stale) { needsUpdate_ = stale; }
     bool& busyFlag() { return busy_; }
 
@@ -136,6 +142,10 @@ private:
     // window's setParams.
     bool previewHistoryState(const piParam& state) override;
     void showHistoryState(const piParam& state) override;
+
+    // The frame of makeViewImage (trace lines, clipping, filter hook); processedInPlace: the view
+    // image already holds the processed pixels of the whole rectangle.
+    bool composeView(const QRect& rect, const QImage* processed, bool processedInPlace, bool applyFilter);
 
     OvWindowApi* window_;
     std::unique_ptr<QImage> srcImage_;  // over the caller's display bits
@@ -147,7 +157,7 @@ private:
     QRect roi_;
     ViewMode viewMode_ = ViewMode::Preview;
     std::shared_ptr<QImage> viewImage_;
-    std::unique_ptr<QImage> resultImage_;
+    PreviewResult result_;
     bool needsUpdate_ = true;
     bool busy_ = false;
     bool runFailed_ = false;

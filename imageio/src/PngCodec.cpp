@@ -8,6 +8,7 @@
 #include "ovImageIO.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -404,6 +405,14 @@ void writePng(int fd, const FileSettings& settings, const ImagePixels& pixels)
     png_set_write_fn(write.png(), write.context.get(), writeData, flushData);
     // Profile complaints become warnings, so that a rejected profile is seen below.
     png_set_benign_errors(write.png(), 1);
+    // Faster than zlib's default level at nearly its size on photographs: 8-bit rows with the
+    // fastest level and run-length matching on the adaptively filtered rows (about three times
+    // as fast, some 7 % larger); 16-bit rows, whose noisy low bytes defeat run lengths, with
+    // level 4 (about 2.5 times as fast, 8 to 15 % larger).
+    const bool eightBit = pixels.layout().bitsPerSample == 8;
+    png_set_compression_level(write.png(), eightBit ? 1 : 4);
+    if (eightBit)
+        png_set_compression_strategy(write.png(), Z_RLE);
     writeHeader(write, settings, pixels.layout());
     writePixels(write, pixels);
 }

@@ -1,0 +1,40 @@
+#include "app/UnshownDisplayImage.h"
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <new>
+
+namespace {
+
+struct Mapping {
+    void* address;
+    std::size_t bytes;
+};
+
+void unmap(void* info)
+{
+    auto* mapping = static_cast<Mapping*>(info);
+    ::munmap(mapping->address, mapping->bytes);
+    delete mapping;
+}
+
+}  // namespace
+
+QImage makeUnshownDisplayImage(int width, int height, QImage::Format format)
+{
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height > 0 ? height : 0);
+    if (width <= 0 || height <= 0 || bytes == 0)
+        throw std::bad_alloc();
+    void* address = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED)
+        throw std::bad_alloc();
+    auto* mapping = new Mapping{address, bytes};
+    QImage image(static_cast<uchar*>(address), width, height, bytesPerLine, format, unmap, mapping);
+    if (image.isNull()) {
+        unmap(mapping);
+        throw std::bad_alloc();
+    }
+    return image;
+}
