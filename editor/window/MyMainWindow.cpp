@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -103,6 +104,11 @@ MyMainWindow::MyMainWindow(int width, int height, uchar* displayBits, int displa
     if (!isJapaneseLocale())
         updateManager = new OvUpdateManager(this);
 
+    // The window's keys work from the first moment: the focus starts on the preview, which takes
+    // none of them (a click gives it the focus back later).
+    previewImage_->setFocusPolicy(Qt::ClickFocus);
+    previewImage_->setFocus();
+
     traceAddr("OQ-MainWindow::mainWindow()  - end", this);
 }
 
@@ -149,6 +155,8 @@ void MyMainWindow::setupUI(QImage* viewImage, QImage* srcImage)
     presets->setWhatsThis(tr("The Presets displays a list of pre-defined parameter settings that can be easily "
                              "recalled and applied."));
     presets->setBackgroundRole(QPalette::Window);
+    // The list keeps Up, Down and Return; its letter search gives way to the window's keys.
+    presets->presetList->installEventFilter(this);
 
     QWidget* bottom = setupBottomBar();
     setupHistoryBox();
