@@ -259,6 +259,11 @@ void MyMainWindow::setupHistoryBox()
     historyBox_->setFixedSize(240, 44);
     auto* row = new QHBoxLayout(historyBox_);
     row->setContentsMargins(0, 0, 0, 0);
+    // Five texts under their icons in 240 pixels: at 7 points (the size of the preset panel's
+    // buttons) and side by side, each with the width its text needs, "Snap-99" and the Japanese
+    // texts fit whole.
+    row->setSpacing(0);
+    const QFont small = pointFont(font(), 7);
 
     struct HistoryButton {
         QToolButton*& button;
@@ -286,6 +291,7 @@ void MyMainWindow::setupHistoryBox()
         button->setIconSize(QSize(20, 16));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
+        button->setFont(small);
         button->setToolTip(entry.toolTip);
         if (*entry.shortcut)
             button->setShortcut(QKeySequence(entry.shortcut));
