@@ -1,7 +1,6 @@
 // The main window's options menu (preferences, update check, user guide, web links, about box),
 // its settings kept between runs, and the two arrow buttons that hide and show the side panels.
 #include <QDesktopServices>
-#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
@@ -135,14 +134,15 @@ void MyMainWindow::restoreWindowSettings()
 
 void MyMainWindow::resizeForFirstRun()
 {
-    // At its size hint the window shows a few sliders: it grows by the part of the parameter
-    // panel that the scroll area hides, as far as the screen allows (the window frame's room
-    // kept). Shown unmoved, the dialog is centred on the screen.
+    // At its size hint the window shows a few sliders: the right panel grows by the part of the
+    // parameter panel that the scroll area's hint leaves out, and the window with it, as far as
+    // the screen allows (the window frame's room kept). Shown unmoved, the dialog is centred on
+    // the screen. Sizes come from hints only: the children of a window never shown have none yet.
     QSize size = sizeHint();
-    resize(size);
-    layout()->activate();
-    const int shown = paramScrollArea_->height() - 2 * paramScrollArea_->frameWidth();
-    size.rheight() += std::max(0, paramPanel_->sizeHint().height() - shown);
+    const int panelNeeds = paramPanel_->sizeHint().height() + 2 * paramScrollArea_->frameWidth();
+    const int rightNeeds = splitter_->widget(kRightPanel)->sizeHint().height() +
+                           std::max(0, panelNeeds - paramScrollArea_->sizeHint().height());
+    size.setHeight(std::max(size.height(), size.height() - splitter_->sizeHint().height() + rightNeeds));
     if (const QScreen* at = screen())
         size = size.boundedTo(at->availableGeometry().size() - kWindowFrameRoom);
     resize(size);
