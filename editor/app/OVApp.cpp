@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "core/EditorSettings.h"
+#include "platform/KeyState.h"
 #include "window/MyMainWindow.h"
 
 OVApp::OVApp(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -35,14 +36,21 @@ bool OVApp::spaceKey(QEvent* event)
     if (key->key() != Qt::Key_Space || !mainWindow->spaceKeyShowsOriginal)
         return false;
     if (event->type() == QEvent::KeyPress) {
+        // In a dialog or message box Space presses the button or ticks the box that has the focus.
+        if (activeWindow() != mainWindow)
+            return false;
         // Held down, the key repeats its press: the original simply stays.
         mainWindow->originalButton->click();
         mainWindow->spaceHeld = true;
         return true;
     }
+    // The release of a press that went elsewhere is not the window's.
+    if (!mainWindow->spaceHeld)
+        return false;
     // X11 sends a release before every repeated press while the key is held: taking it as a
-    // release would flip between the two views at the repeat rate.
-    if (key->isAutoRepeat())
+    // release would flash the preview at the repeat rate. Qt marks only the releases whose press
+    // it finds queued already; the key map tells the others.
+    if (key->isAutoRepeat() || keyIsDown(key->nativeScanCode()).value_or(false))
         return true;
     mainWindow->previewButton->click();
     mainWindow->spaceHeld = false;

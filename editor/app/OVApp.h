@@ -1,6 +1,6 @@
 // The editor's application object. Its event hook switches tool tips off everywhere when the
-// preferences say so, and turns the Space key into the view buttons of the main window: pressed,
-// the original shows; released, the preview comes back.
+// preferences say so, and turns the Space key into the view buttons of the main window while that
+// window is the active one: pressed, the original shows; released, the preview comes back.
 #pragma once
 
 #include <QApplication>
@@ -19,6 +19,7 @@ public:
     MyMainWindow* mainWindow = nullptr;
 
 private:
-    // Space pressed or released while the window lets Space show the original: handled here.
+    // Space pressed in the active main window while it lets Space show the original, or released
+    // after such a press: handled here.
     bool spaceKey(QEvent* event);
 };

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -103,6 +104,11 @@ MyMainWindow::MyMainWindow(int width, int height, uchar* displayBits, int displa
     if (!isJapaneseLocale())
         updateManager = new OvUpdateManager(this);
 
+    // The window's keys work from the first moment: the focus starts on the preview, which takes
+    // none of them (a click gives it the focus back later).
+    previewImage_->setFocusPolicy(Qt::ClickFocus);
+    previewImage_->setFocus();
+
     traceAddr("OQ-MainWindow::mainWindow()  - end", this);
 }
 
@@ -149,6 +155,8 @@ void MyMainWindow::setupUI(QImage* viewImage, QImage* srcImage)
     presets->setWhatsThis(tr("The Presets displays a list of pre-defined parameter settings that can be easily "
                              "recalled and applied."));
     presets->setBackgroundRole(QPalette::Window);
+    // The list keeps Up, Down and Return; its letter search gives way to the window's keys.
+    presets->presetList->installEventFilter(this);
 
     QWidget* bottom = setupBottomBar();
     setupHistoryBox();
@@ -251,6 +259,11 @@ void MyMainWindow::setupHistoryBox()
     historyBox_->setFixedSize(240, 44);
     auto* row = new QHBoxLayout(historyBox_);
     row->setContentsMargins(0, 0, 0, 0);
+    // Five texts under their icons in 240 pixels: at 7 points (the size of the preset panel's
+    // buttons) and side by side, each with the width its text needs, "Snap-99" and the Japanese
+    // texts fit whole.
+    row->setSpacing(0);
+    const QFont small = pointFont(font(), 7);
 
     struct HistoryButton {
         QToolButton*& button;
@@ -278,6 +291,7 @@ void MyMainWindow::setupHistoryBox()
         button->setIconSize(QSize(20, 16));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
+        button->setFont(small);
         button->setToolTip(entry.toolTip);
         if (*entry.shortcut)
             button->setShortcut(QKeySequence(entry.shortcut));

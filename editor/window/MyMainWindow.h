@@ -71,7 +71,8 @@ public:
     // True when the editor may end now (asks while an update download runs).
     bool checkDownloadOnExit();
     // Keeps the geometry, the open parameter groups and the hidden panels for the next run (OK
-    // and Cancel call it).
+    // and Cancel call it). A window that was never shown (a replay) keeps nothing: its geometry
+    // and panels are not the user's.
     void saveWindowSettings();
 
     // OvWindowApi, UpdateHost and PresetHost
@@ -216,6 +217,9 @@ private:
     void recallSnapshot();
     void updateSnapButtonText(int number);
     void restoreWindowSettings();
+    // The size of a first run (no geometry kept): the whole parameter panel as it opens, within
+    // the screen.
+    void resizeForFirstRun();
 
     // State.
     bool progressActive_ = false;
@@ -226,6 +230,7 @@ private:
     int toolMode_ = 4;
     int viewMode_ = 1;
     bool closeAllowed_ = false;
+    bool wasShown_ = false;        // the window has been shown at least once
     bool closingStarted_ = false;  // OK (past the download question) or Cancel has begun: both return at once
     bool finalRunning_ = false;    // OK's engine call is running
     uchar* hostRows_ = nullptr;

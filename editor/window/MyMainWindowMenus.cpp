@@ -2,10 +2,14 @@
 // its settings kept between runs, and the two arrow buttons that hide and show the side panels.
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
 
 #include "core/EditorSettings.h"
 #include "core/InstallFolder.h"
@@ -26,6 +30,9 @@ constexpr int kRightPanel = 2;
 
 // What the image widget grows by when a panel is hidden, beyond the panel's own width.
 constexpr int kHiddenPanelExtra = 5;
+
+// The room the window manager's frame and title bar take around the window.
+constexpr QSize kWindowFrameRoom(16, 64);
 
 // The user guide's address below the install folder (as installFolder gives it: slashes only,
 // used as a prefix). An empty or relative folder is taken from the root, so that a missing key
@@ -92,6 +99,9 @@ void MyMainWindow::doAbout()
 
 void MyMainWindow::saveWindowSettings()
 {
+    // A replay's hidden window has a geometry and panels nobody chose.
+    if (!wasShown_)
+        return;
     QSettings settings(kSettingsOrganization, kSettingsApplication);
     settings.setValue("geometry", saveGeometry());
     settings.setValue("brevinorSliders", brevinorHeader_->isChecked());
@@ -105,8 +115,7 @@ void MyMainWindow::restoreWindowSettings()
 {
     const QSettings settings(kSettingsOrganization, kSettingsApplication);
     const QByteArray geometry = settings.value("geometry").toByteArray();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+    const bool restored = !geometry.isEmpty() && restoreGeometry(geometry);
     // The headers start closed: each click opens its group.
     if (settings.value("brevinorSliders", true).toBool())
         brevinorHeader_->click();
@@ -119,6 +128,24 @@ void MyMainWindow::restoreWindowSettings()
         moveRightSplitter();
     if (settings.value("leftPanelHidden", false).toBool())
         moveLeftSplitter();
+    if (!restored)
+        resizeForFirstRun();
+}
+
+void MyMainWindow::resizeForFirstRun()
+{
+    // At its size hint the window shows a few sliders: the right panel grows by the part of the
+    // parameter panel that the scroll area's hint leaves out, and the window with it, as far as
+    // the screen allows (the window frame's room kept). Shown unmoved, the dialog is centred on
+    // the screen. Sizes come from hints only: the children of a window never shown have none yet.
+    QSize size = sizeHint();
+    const int panelNeeds = paramPanel_->sizeHint().height() + 2 * paramScrollArea_->frameWidth();
+    const int rightNeeds = splitter_->widget(kRightPanel)->sizeHint().height() +
+                           std::max(0, panelNeeds - paramScrollArea_->sizeHint().height());
+    size.setHeight(std::max(size.height(), size.height() - splitter_->sizeHint().height() + rightNeeds));
+    if (const QScreen* at = screen())
+        size = size.boundedTo(at->availableGeometry().size() - kWindowFrameRoom);
+    resize(size);
 }
 
 // ---- side panels ------------------------------------------------------------------------------

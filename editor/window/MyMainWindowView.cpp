@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "core/EditorSettings.h"
 #include "core/Trace.h"
 #include "image/MyImageData.h"
+#include "presets/OvPresets.h"
 #include "window/MyMainWindow.h"
 #include "window/OvHeaderButton.h"
 #include "window/OvImage.h"
@@ -22,6 +24,15 @@ namespace {
 constexpr double kZoomStep = 1.41421356;
 constexpr double kMaxZoom = 4.0;
 constexpr int kResizeSettleMs = 1000;
+
+// A key that a list view takes for its type-ahead search: printable text without Ctrl, Alt or
+// Meta.
+bool isLetterSearchKey(const QKeyEvent& key)
+{
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 }  // namespace
 
@@ -190,7 +201,12 @@ void MyMainWindow::keyPressEvent(QKeyEvent* event)
 
 void MyMainWindow::keyReleaseEvent(QKeyEvent* event) { QWidget::keyReleaseEvent(event); }
 
-bool MyMainWindow::event(QEvent* event) { return QDialog::event(event); }
+bool MyMainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        wasShown_ = true;
+    return QDialog::event(event);
+}
 
 void MyMainWindow::closeEvent(QCloseEvent* event)
 {
@@ -206,5 +222,12 @@ bool MyMainWindow::eventFilter(QObject* watched, QEvent* event)
     // Read at every tool tip, so that a change in the preferences takes effect at once.
     if (event->type() == QEvent::ToolTip && !toolTipsEnabled())
         return true;
+    // The preset list's type-ahead search would take the window's keys (1, 2, +, -, A, E, S) and
+    // select a preset without applying it: such keys are the window's.
+    if (presets && watched == presets->presetList && event->type() == QEvent::KeyPress &&
+        isLetterSearchKey(*static_cast<QKeyEvent*>(event))) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }

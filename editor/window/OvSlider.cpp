@@ -26,6 +26,14 @@ void setSmallFont(QWidget* widget)
     widget->setFont(font);
 }
 
+// Ctrl+Z and Ctrl+Shift+Z, the window's undo and redo, and the other keys the platform gives
+// undo and redo.
+bool isHistoryKey(const QKeyEvent& key)
+{
+    return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo) ||
+           key.keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
 }  // namespace
 
 OvSlider::OvSlider(QWidget* parent, const QString& labelText, const QString& name, double min, double max, double def,
@@ -189,8 +197,18 @@ void OvSlider::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool OvSlider::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == slider && event->type() == QEvent::Wheel)
+    // The wheel never changes the value; ignored, it goes on to the panel around, which scrolls.
+    if (watched == slider && event->type() == QEvent::Wheel) {
+        event->ignore();
         return true;
+    }
+    // Undo and redo belong to the window's parameter history, wherever the focus is: the box
+    // neither claims their keys from the window's shortcuts nor undoes its own text.
+    if (watched == valueEdit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        isHistoryKey(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
     // Leaving the box finishes an edit, except for a pop-up taking the focus and for the window
     // being closed or destroyed (its owner may be half gone by then).
     if (watched == valueEdit && event->type() == QEvent::FocusOut &&

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include "support/Artifacts.h"
+#include "support/ScopedTranslation.h"
 #include "support/WindowBehaviourFixture.h"
 #include "window/OvSlider.h"
 
@@ -130,6 +132,30 @@ TEST_F(WindowHistory, StopsCapturingAtNinetyNineSnapshots)
     button(*window, "nextSnapButton")->click();
     EXPECT_EQ(window->currentParams.DT, 99.0);
     EXPECT_FALSE(button(*window, "nextSnapButton")->isEnabled());
+}
+
+TEST_F(WindowHistory, TheSnapButtonShowsTheWholeNumber)
+{
+    ScopedTranslation translation;
+    TestImage image(80, 60);
+    auto window = readyWindow(image);
+    auto* snap = window->findChild<QToolButton*>("snapButton");
+    QWidget* row = window->findChild<QWidget*>("historyBox");
+    EXPECT_EQ(row->size(), QSize(240, 44));
+    for (int i = 1; i <= 99; ++i) {
+        snap->click();
+        QApplication::processEvents();  // the row lays out the new text
+        ASSERT_EQ(snap->text(), snapText(i));
+        // The style elides a text wider than the room the button has for it.
+        ASSERT_LE(snap->sizeHint().width(), snap->width()) << snap->text().toStdString();
+        if (i == 12)
+            saveScreenshot(*row, "history_row_snap_12");
+    }
+    saveScreenshot(*row, "history_row_snap_99");
+    for (const char* name : {"undoButton", "redoButton", "prevSnapButton", "nextSnapButton"}) {
+        const auto* other = window->findChild<QToolButton*>(name);
+        EXPECT_LE(other->sizeHint().width(), other->width()) << name;
+    }
 }
 
 TEST_F(WindowHistory, DirectCallsOutsideTheListChangeNothing)

@@ -1,9 +1,11 @@
 // The run of the main window: its start, the progress display, and its end through OK (the whole
 // image into the host rows) and Cancel, with the download question, the one-shot end and the
 // flag that keeps everything else out of OK's engine call.
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -343,6 +345,38 @@ TEST_F(WindowRun, StartsWithoutComputingWhenNotShown)
     window->okClicked();
     EXPECT_EQ(calls().size(), 1u);
     EXPECT_EQ(window->errorCode, 0);
+}
+
+TEST_F(WindowRun, OnlyAShownWindowKeepsItsSettings)
+{
+    // The user's layout from an earlier run.
+    const QByteArray userGeometry = [&] {
+        TestImage image(40, 30);
+        auto window = makeStandIn(image);
+        window->setGeometry(40, 30, 1100, 800);
+        window->show();
+        QApplication::processEvents();
+        window->findChild<QAbstractButton*>("edgesHeader")->click();
+        window->cancelClicked();
+        return settingsHome.settings()->value("geometry").toByteArray();
+    }();
+    ASSERT_FALSE(userGeometry.isEmpty());
+
+    // A replay: the window is never shown, OK runs at once. Then a cancelled hidden run.
+    for (const bool ok : {true, false}) {
+        TestImage image(90, 60);
+        auto window = makeStandIn(image);
+        window->findChild<QAbstractButton*>("brevinorHeader")->click();
+        ASSERT_TRUE(window->doPreProcessing(false));
+        if (ok)
+            window->okClicked();
+        else
+            window->cancelClicked();
+        const auto settings = settingsHome.settings();
+        EXPECT_EQ(settings->value("geometry").toByteArray(), userGeometry) << ok;
+        EXPECT_TRUE(settings->value("brevinorSliders").toBool()) << ok;
+        EXPECT_TRUE(settings->value("edgesSliders").toBool()) << ok;
+    }
 }
 
 TEST_F(WindowRun, StartsWithOnePreviewAfterTheColourSetup)

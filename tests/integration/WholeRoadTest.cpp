@@ -73,6 +73,18 @@ protected:
     EnvGuard env_;
 };
 
+TEST_F(WholeRoadTest, AReplayLeavesTheSettingsStoreAsItWas)
+{
+    // An empty store: a replay's hidden window keeps no geometry, groups or panels in it.
+    const std::string sample = sourceDir() + "/samples/astronaut.png";
+    ASSERT_EQ(ovhost(sample, dir_.str("road.png")), 0);
+    const std::string store = dir_.str("config") + "/OrvelWorks/orvelbrevinor3.conf";
+    const std::string text = std::filesystem::exists(store) ? ovtest::readFile(store) : std::string();
+    EXPECT_EQ(text.find("geometry"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Sliders"), std::string::npos) << text;
+    EXPECT_EQ(text.find("PanelHidden"), std::string::npos) << text;
+}
+
 TEST_F(WholeRoadTest, Png8MatchesTheEngineAlone)
 {
     const std::string sample = sourceDir() + "/samples/astronaut.png";

@@ -6,6 +6,9 @@
 // - The shown window's run is scripted by OV_TESTDRIVE_WINDOW: "ok" clicks OK, "cancel" clicks
 //   Cancel, once the event loop runs. OV_TESTDRIVE_RESULT_AT_OK, when set, becomes the fake
 //   engine's result (OV_FAKE_ENGINE_RESULT) right before OK, so that only OK's computation fails.
+//   "report" leaves the window to the user (real input) and, once it is closed, prints what the
+//   window showed last: "ZOOM <zoom> FIT <fit factor> EDGES <0|1>".
+#include <QAbstractButton>
 #include <QByteArray>
 #include <QMessageBox>
 #include <QTimer>
@@ -17,6 +20,7 @@
 #include "app/OVApp.h"
 #include "core/FatalErrorBox.h"
 #include "window/MyMainWindow.h"
+#include "window/OvImage.h"
 
 namespace {
 
@@ -28,9 +32,22 @@ FatalChoice printFatalLine(QMessageBox& box)
     return FatalChoice::Cancel;
 }
 
+void printWindowState(const MyMainWindow& window)
+{
+    const auto* edges = window.findChild<const QAbstractButton*>("edgesHeader");
+    std::printf("ZOOM %g FIT %g EDGES %d\n", window.previewImage()->zoom, window.previewImage()->fitZoom(),
+                edges && edges->isChecked() ? 1 : 0);
+    std::fflush(stdout);
+}
+
 void scriptedWindowLoop(OVApp& app, MyMainWindow& window)
 {
     const QByteArray action = qgetenv("OV_TESTDRIVE_WINDOW");
+    if (action == "report") {
+        app.exec();
+        printWindowState(window);
+        return;
+    }
     QTimer::singleShot(0, &window, [&window, action] {
         if (action == "cancel") {
             window.cancelClicked();

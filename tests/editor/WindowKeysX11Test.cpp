@@ -1,0 +1,358 @@
+// The main window's keys, Space, the history keys and the wheel with real X input (xdotool) on a
+// private X server of 1920 x 1080, where focus, activation, X11's key repeat and the wheel's way
+// through the widgets are those of a desktop; and the first run's size on that screen. Skips
+// without an X server or xdotool.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/EditorProgramStage.h"
+#include "app/OVApp.h"
+#include "presets/OvPresets.h"
+#include "support/Artifacts.h"
+#include "support/ScopedTranslation.h"
+#include "support/TestLocale.h"
+#include "support/WindowBehaviourFixture.h"
+#include "window/OvImage.h"
+#include "window/OvPreferencesDialog.h"
+#include "window/OvSlider.h"
+
+namespace {
+
+// Writes a grab of the whole screen (windows of other programs included) to the artifacts.
+void saveScreenGrab(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("OV_ARTIFACTS_DIR");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    const QString run = testLocaleRun().isEmpty() ? QStringLiteral("C") : testLocaleRun();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + "_" + run + ".png"));
+}
+
+class WindowKeysX11 : public WindowBehaviourFixture {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server";
+        xdotool_ = QStandardPaths::findExecutable("xdotool");
+        if (xdotool_.isEmpty())
+            GTEST_SKIP() << "needs xdotool";
+        app = qobject_cast<OVApp*>(QCoreApplication::instance());
+        ASSERT_NE(app, nullptr);
+        translation.emplace();
+    }
+    void TearDown() override
+    {
+        if (app)
+            app->mainWindow = nullptr;
+    }
+
+    // Runs xdotool with the arguments to its end; the window's events wait until the test serves
+    // them.
+    void xdo(const QStringList& arguments)
+    {
+        QProcess run;
+        run.start(xdotool_, arguments);
+        ASSERT_TRUE(run.waitForFinished(20000)) << arguments.join(' ').toStdString();
+        ASSERT_EQ(run.exitCode(), 0) << arguments.join(' ').toStdString() << ": " << run.readAllStandardError().data();
+    }
+    void key(const QString& keys)
+    {
+        xdo({"key", keys});
+        QTest::qWait(150);
+    }
+
+    // A ready window, shown at the top left of the screen, the main window of the application and
+    // the active window (as a window manager makes a new window), the pointer over its preview.
+    std::unique_ptr<StandInWindow> activeWindow(TestImage& image)
+    {
+        auto window = readyWindow(image);
+        window->move(0, 0);
+        app->mainWindow = window.get();
+        xdo({"windowfocus", "--sync", QString::number(window->winId())});
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        pointAt(window->previewImage());
+        return window;
+    }
+    void pointAt(QWidget* widget)
+    {
+        // No --sync: it waits for a movement that never comes when the pointer is there already.
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        QTest::qWait(150);
+    }
+
+    static bool headerChecked(const MyMainWindow& window, const char* name)
+    {
+        return window.findChild<QAbstractButton*>(name)->isChecked();
+    }
+
+    QString xdotool_;
+    OVApp* app = nullptr;
+    std::optional<ScopedTranslation> translation;  // the window's texts in the run's locale
+};
+
+// ---- the key table from the first moment ---------------------------------------------------------
+
+TEST_F(WindowKeysX11, KeysWorkTheMomentTheProgramsWindowAppears)
+{
+    // ovbrevinor3_x64 - PHOTO as a user starts it (the test driver: the program with the window's
+    // state printed at its end), no click before the keys.
+    ovtest::EditorProgramStage stage(ovtest::EditorProgram::TestDrive, ovtest::EngineLibrary::Fake);
+    const std::string photo = stage.file("photo.png").string();
+    std::filesystem::copy_file(qEnvironmentVariable("OV_SOURCE_DIR").toStdString() + "/samples/astronaut.png", photo);
+    stage.env().set("OV_TESTDRIVE_WINDOW", "report");
+    QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(stage.folder().string()));
+    program.start(QString::fromStdString((stage.folder() / "ovbrevinor3_x64").string()),
+                  {"-", QString::fromStdString(photo)});
+    ASSERT_TRUE(program.waitForStarted());
+
+    QProcess search;
+    search.start(xdotool_, {"search", "--sync", "--onlyvisible", "--classname", "ovbrevinor3_x64"});
+    ASSERT_TRUE(search.waitForFinished(30000));
+    const QString found = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+    ASSERT_FALSE(found.isEmpty()) << "no editor window";
+    // What a window manager does for a new window: it gets the keyboard.
+    xdo({"windowfocus", "--sync", found});
+    QTest::qWait(500);
+    xdo({"key", "--delay", "300", "plus", "e"});
+    QTest::qWait(1500);
+    saveScreenGrab("program_window_keys");
+    xdo({"key", "Escape"});
+    ASSERT_TRUE(program.waitForFinished(20000));
+
+    const QString report = QString::fromUtf8(program.readAllStandardOutput());
+    const QStringList parts = report.section('\n', 0, 0).split(' ');
+    ASSERT_EQ(parts.size(), 6) << report.toStdString();
+    EXPECT_GT(parts[1].toDouble(), parts[3].toDouble() + 0.001) << "+ zooms in: " << report.toStdString();
+    EXPECT_EQ(parts[5].toStdString(), "1") << "E opens the Edges group: " << report.toStdString();
+}
+
+TEST_F(WindowKeysX11, ThePresetListsLettersAreTheWindowsKeys)
+{
+    TestImage image(320, 240);
+    auto window = activeWindow(image);
+    QListWidget* list = window->presets->presetList;
+    for (const char* name : {"Smooth Portrait", "Sketch", "Edges Only"})
+        list->addItem(name);
+    list->setCurrentRow(0);
+    list->setFocus();
+    QTest::qWait(100);
+    ASSERT_TRUE(list->hasFocus());
+
+    const double fit = window->previewImage()->zoom;
+    // S, E and A toggle their groups; + zooms; the list's current row stays.
+    key("s");
+    key("e");
+    key("a");
+    key("plus");
+    EXPECT_FALSE(headerChecked(*window, "brevinorHeader"));
+    EXPECT_TRUE(headerChecked(*window, "edgesHeader"));
+    EXPECT_TRUE(headerChecked(*window, "adjustHeader"));
+    EXPECT_GT(window->previewImage()->zoom, fit);
+    EXPECT_EQ(list->currentRow(), 0);
+    // The list's own keys stay.
+    key("Down");
+    EXPECT_EQ(list->currentRow(), 1);
+}
+
+// ---- Space -------------------------------------------------------------------------------------
+
+TEST_F(WindowKeysX11, HeldSpaceKeepsTheOriginalWithoutAFrameOfThePreview)
+{
+    TestImage image(400, 300);
+    auto window = activeWindow(image);
+    std::vector<int> modes;
+    QObject::connect(window.get(), &MyMainWindow::modeChange, window.get(),
+                     [&modes](const QRect&, int mode) { modes.push_back(mode); });
+    int presses = 0;
+    QObject::connect(window->originalButton, &QToolButton::clicked, window.get(), [&presses] { ++presses; });
+
+    xdo({"keydown", "space"});
+    // Held for 3 s: the server repeats the key as release and press pairs all the while.
+    for (int i = 0; i < 60; ++i) {
+        QTest::qWait(50);
+        ASSERT_EQ(window->viewMode(), 0) << "at " << i * 50 << " ms";
+    }
+    saveScreenshot(*window, "main_window_space_held");
+    xdo({"keyup", "space"});
+    QTest::qWait(300);
+
+    EXPECT_GE(presses, 10) << "the key did not repeat: nothing tested";
+    // Every repeated press asks for the original again; the preview is asked for once, at the end.
+    modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+    EXPECT_EQ(modes, (std::vector<int>{0, 1}))
+        << "the preview came back " << std::count(modes.begin(), modes.end(), 1) << " times";
+    EXPECT_EQ(window->viewMode(), 1);
+    EXPECT_FALSE(window->spaceHeld);
+}
+
+// A dialog of the editor over the main window, with the control that Space must reach focused.
+struct DialogCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>(QAbstractButton*& control)> make;
+};
+
+const DialogCase kDialogCases[] = {
+    {"preferences",
+     [](QAbstractButton*& control) -> std::unique_ptr<QWidget> {
+         auto dialog = std::make_unique<OvPreferencesDialog>();
+         control = dialog->findChildren<QCheckBox*>().value(0);
+         return dialog;
+     }},
+    {"message box",
+     [](QAbstractButton*& control) -> std::unique_ptr<QWidget> {
+         auto box = std::make_unique<QMessageBox>(QMessageBox::Information, "OrvelBrevinor", "A message",
+                                                  QMessageBox::Ok | QMessageBox::Cancel);
+         control = box->button(QMessageBox::Cancel);
+         return box;
+     }},
+};
+
+TEST_F(WindowKeysX11, SpacePressesTheFocusedControlOfADialog)
+{
+    TestImage image(200, 150);
+    auto window = activeWindow(image);
+    for (const DialogCase& c : kDialogCases) {
+        SCOPED_TRACE(c.name);
+        QAbstractButton* control = nullptr;
+        std::unique_ptr<QWidget> dialog = c.make(control);
+        ASSERT_NE(control, nullptr);
+        int clicks = 0;
+        QObject::connect(control, &QAbstractButton::clicked, dialog.get(), [&clicks] { ++clicks; });
+        // Shown without modality, out of the way of the fixture's watcher of modal boxes: Space
+        // goes by the active window, which the dialog is either way.
+        dialog->setWindowModality(Qt::NonModal);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        // What a window manager does for a new window: it gets the keyboard.
+        xdo({"windowfocus", "--sync", QString::number(dialog->winId())});
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        control->setFocus();
+        pointAt(dialog.get());
+        key("space");
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(window->viewMode(), 1);
+        EXPECT_FALSE(window->spaceHeld);
+        dialog.reset();
+        xdo({"windowfocus", "--sync", QString::number(window->winId())});
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Back in the main window Space shows the original while it is held.
+    pointAt(window->previewImage());
+    xdo({"keydown", "space"});
+    QTest::qWait(200);
+    EXPECT_EQ(window->viewMode(), 0);
+    xdo({"keyup", "space"});
+    QTest::qWait(200);
+    EXPECT_EQ(window->viewMode(), 1);
+}
+
+// ---- the history keys in a value box ------------------------------------------------------------
+
+TEST_F(WindowKeysX11, UndoAndRedoKeysActOnTheHistoryFromAValueBox)
+{
+    TestImage image(200, 150);
+    auto window = activeWindow(image);
+    auto* slider = window->findChild<OvSlider*>("BVSZ");
+    QLineEdit* box = slider->valueEdit;
+    box->setFocus();
+    box->selectAll();
+    QTest::qWait(100);
+    ASSERT_TRUE(box->hasFocus());
+
+    xdo({"type", "0.7"});
+    key("Return");
+    ASSERT_DOUBLE_EQ(window->paramMap["BVSZ"], 0.7);
+    ASSERT_EQ(slider->slider->value(), 70);
+
+    key("ctrl+z");
+    EXPECT_DOUBLE_EQ(window->paramMap["BVSZ"], 0.0);
+    EXPECT_DOUBLE_EQ(window->currentParams.BVSZ, 0.0);
+    EXPECT_EQ(slider->slider->value(), 0);
+    EXPECT_EQ(box->text(), "0.00");
+    EXPECT_TRUE(box->hasFocus());
+
+    key("ctrl+shift+z");
+    EXPECT_DOUBLE_EQ(window->paramMap["BVSZ"], 0.7);
+    EXPECT_EQ(slider->slider->value(), 70);
+    EXPECT_EQ(box->text(), "0.70");
+
+    // Leaving the box afterwards commits what it shows: the value stays.
+    pointAt(window->previewImage());
+    xdo({"click", "1"});
+    QTest::qWait(200);
+    EXPECT_DOUBLE_EQ(window->paramMap["BVSZ"], 0.7);
+}
+
+// ---- the wheel over a slider -------------------------------------------------------------------
+
+TEST_F(WindowKeysX11, TheWheelOverASliderScrollsThePanelAndChangesNoValue)
+{
+    TestImage image(200, 150);
+    auto window = activeWindow(image);
+    // All groups open: the panel is longer than its scroll area.
+    for (const char* header : {"adjustHeader", "edgesHeader"})
+        window->findChild<QAbstractButton*>(header)->click();
+    QTest::qWait(200);
+    auto* area = window->findChild<QScrollArea*>("paramScrollArea");
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_EQ(bar->value(), 0);
+    auto* slider = window->findChild<OvSlider*>("DTBT");
+    const piParam before = window->currentParams;
+
+    pointAt(slider->slider);
+    xdo({"click", "--repeat", "3", "--delay", "100", "5"});  // wheel down
+    QTest::qWait(300);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(slider->slider->value(), 100);
+    EXPECT_EQ(std::memcmp(&before, &window->currentParams, sizeof before), 0);
+}
+
+// ---- the first run's size ----------------------------------------------------------------------
+
+TEST_F(WindowKeysX11, FirstRunShowsTheWholeControlsPanelWithinTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (available.width() < 1920 || available.height() < 1080)
+        GTEST_SKIP() << "needs a 1920 x 1080 screen";
+    TestImage image(640, 480);
+    auto window = makeStandIn(image);  // the settings store is empty
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->doPreProcessing(true);
+    QTest::qWait(200);
+    saveScreenshot(*window, "main_window_first_run");
+
+    auto* area = window->findChild<QScrollArea*>("paramScrollArea");
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0)
+        << "the panel scrolls: window " << window->width() << " x " << window->height();
+    EXPECT_TRUE(available.contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " " << window->frameGeometry().width()
+        << " x " << window->frameGeometry().height();
+}
+
+}  // namespace
