@@ -97,7 +97,7 @@ TEST(TranslationCoverage, EveryTextOfTheSourcesIsInTheTranslationFileAndTranslat
         SCOPED_TRACE((entry.context + ": " + entry.source).toStdString());
         EXPECT_TRUE(held.contains(entry.context + '\n' + entry.source))
             << "not in editor/translations/ovbrevinor_ja.ts; run tools/update-translations.sh and translate it";
-        EXPECT_EQ(entry.type, "");
+        EXPECT_EQ(entry.type.toStdString(), "");
         EXPECT_FALSE(entry.translation.trimmed().isEmpty());
     }
 }
