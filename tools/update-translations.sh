@@ -3,7 +3,8 @@
 # the tr() texts in editor/: new texts come in unfinished, texts gone from the sources leave. Then
 # translate every unfinished entry (Qt Linguist, or by hand in the file); the build compiles the
 # file into ":/translations/ovbrevinor_ja.qm", and the editor's tests fail while an entry is left
-# untranslated.
+# untranslated or a text of the sources is missing from the file (editor_translation_source_tests
+# runs lupdate with these options into a copy of it).
 # Texts that stay English in every locale ("processing...", "Downloading updates",
 # "Error Code: %1") are written outside tr() and so never appear here.
 # Needs Qt 6's lupdate (Debian package qt6-l10n-tools, installed by scripts/install-deps.sh).

@@ -60,7 +60,8 @@ private:
     std::unique_ptr<MyMainWindow> window_;
 };
 
-// The fatal-error box's texts, translated in the editor's main context.
+// The fatal-error box's texts, translated in the editor's main context. Callers mark each text
+// with QT_TRANSLATE_NOOP("OvMain", ...) so that the translation tools find it.
 QString mainText(const char* text);
 
 }  // namespace ov

@@ -32,7 +32,7 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
     link.openImage();
     if (!link.memVerify()) {
         traceAddr("OQ-Main(), memVerify(), rgb_p", link.rows());
-        showFatalError(2005, mainText("IPC Memory Verify Failed"), QString());
+        showFatalError(2005, mainText(QT_TRANSLATE_NOOP("OvMain", "IPC Memory Verify Failed")), QString());
         link.answerFailure(kVerifyFailed);
         return -1;
     }
@@ -45,10 +45,11 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
     if (const auto problem = checkRunRecord(record, link.imageCount(), link.profileCount())) {
         if (*problem == RecordProblem::UnsupportedType) {
             link.answerFailure(kUnsupportedType);
-            showFatalError(2006, mainText("Unsupported image type"), QString::number(record.imageType));
+            showFatalError(2006, mainText(QT_TRANSLATE_NOOP("OvMain", "Unsupported image type")),
+                           QString::number(record.imageType));
         } else {
             link.answerFailure(kRecordInvalid);
-            showFatalError(2005, mainText("IPC Memory Verify Failed"), kRecordInvalid);
+            showFatalError(2005, mainText(QT_TRANSLATE_NOOP("OvMain", "IPC Memory Verify Failed")), kRecordInvalid);
         }
         return -1;
     }
@@ -68,7 +69,7 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
             // Its code has shown the fatal-error box.
             link.answerFailure(outcome.failure->value().toStdString());
         } else {
-            showFatalError(2007, mainText("Unknown Exception from GUI"), QString());
+            showFatalError(2007, mainText(QT_TRANSLATE_NOOP("OvMain", "Unknown Exception from GUI")), QString());
             link.answerFailure(kUnknownThrow);
         }
         return -1;
@@ -76,7 +77,8 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
     if (!link.memVerify()) {
         traceAddr("OQ-Main(), memVerify(), rgb_p", link.rows());
         link.answerFailure(kVerifyFailedAfter);
-        showFatalError(2005, mainText("IPC Memory Verify Failed after processing"), QString());
+        showFatalError(2005, mainText(QT_TRANSLATE_NOOP("OvMain", "IPC Memory Verify Failed after processing")),
+                       QString());
         return -1;
     }
     traceValue("OQ-main(), errorCode", outcome.errorCode);
@@ -106,7 +108,7 @@ int runHostMode(OVApp& app, const EditorRunHooks& hooks)
         // Its code has shown the fatal-error box.
         link.answerFailure(text.what());
     } catch (...) {
-        showFatalError(2007, mainText("Unknown Exception from GUI"), QString());
+        showFatalError(2007, mainText(QT_TRANSLATE_NOOP("OvMain", "Unknown Exception from GUI")), QString());
         link.answerFailure(kUnknownThrow);
     }
     return -1;

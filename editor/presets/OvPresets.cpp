@@ -109,9 +109,9 @@ OvPresets::OvPresets(QImage* viewImage, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
     column->addLayout(thumbColumn);
-    auto* title = new QLabel(QStringLiteral("Presets"), this);
-    title->setObjectName("presetsLabel");
-    column->addWidget(title);
+    title_ = new QLabel(this);
+    title_->setObjectName("presetsLabel");
+    column->addWidget(title_);
     column->addWidget(presetList);
     column->addLayout(buttonRow);
 
@@ -138,6 +138,7 @@ void OvPresets::setPrompter(std::unique_ptr<PresetPrompter> prompter)
 void OvPresets::retranslate()
 {
     setWindowTitle(tr("Presets"));
+    title_->setText(tr("Presets"));
     saveButton->setText(tr("Save"));
     deleteButton->setText(tr("Delete"));
     importButton->setText(tr("Import"));
@@ -268,9 +269,8 @@ void OvPresets::doDeletePreset()
     PresetItem* current = currentPreset();
     if (!current)
         return;
-    const QString cannotDelete = tr("<h3>Delete Preset Failed</h3><p>You cannot delete a predefined preset.");
     if (!current->modifiable) {
-        prompter_->inform(cannotDelete);
+        prompter_->inform(tr("<h3>Delete Preset Failed</h3><p>You cannot delete a predefined preset."));
         return;
     }
     // The file goes as a whole: every visible preset it holds goes with it.
@@ -281,7 +281,9 @@ void OvPresets::doDeletePreset()
         if (!preset || presetList->isRowHidden(row) || QFileInfo(preset->filePath).absoluteFilePath() != path)
             continue;
         if (!preset->modifiable) {
-            prompter_->inform(cannotDelete);
+            prompter_->inform(tr("<h3>Delete Preset Failed</h3><p>The preset's file also holds the predefined "
+                                 "preset \"%1\", which cannot be deleted.")
+                                  .arg(preset->name.toHtmlEscaped()));
             return;
         }
         ++inFile;
@@ -300,8 +302,7 @@ void OvPresets::doDeletePreset()
 
 void OvPresets::doImportPreset()
 {
-    const QString chosen =
-        prompter_->openFileName(QStringLiteral("Open Preset File"), QDir::homePath(), QStringLiteral("*.ovp"));
+    const QString chosen = prompter_->openFileName(tr("Open Preset File"), QDir::homePath(), QStringLiteral("*.ovp"));
     const QString name = QFileInfo(chosen).fileName();
     const QString alreadyExists = tr("<p>The preset file already exists.");
     if (presetFileNames.contains(name)) {
@@ -318,13 +319,23 @@ void OvPresets::doImportPreset()
     }
 
     QList<PresetData> presets;
-    PresetReader reader(presets, QString::fromLatin1(ov::kPresetRootName),
-                        [this](const QString& message) { prompter_->inform(message); });
-    if (reader.loadFile(chosen) == 0)
+    bool refused = false;
+    PresetReader reader(presets, QString::fromLatin1(ov::kPresetRootName), [this, &refused](const QString& message) {
+        refused = true;
+        prompter_->inform(message);
+    });
+    if (reader.loadFile(chosen) == 0) {
+        // A refused format has had its box already.
+        if (!refused)
+            prompter_->inform(tr("<p>The file %1 holds no preset; nothing was imported.").arg(name.toHtmlEscaped()));
         return;
+    }
     QFile source(chosen);
     if (!source.copy(destination)) {
         ov::writePresetErrorLine("Error: Cannot write file " + destination + ": " + source.errorString());
+        prompter_->inform(tr("<h3>Import Preset Failed</h3><p>The file cannot be copied into the preset folder "
+                             "%1: %2")
+                              .arg(presetFolder.toHtmlEscaped(), source.errorString().toHtmlEscaped()));
         return;
     }
     for (PresetData& preset : presets) {
@@ -337,13 +348,19 @@ void OvPresets::doImportPreset()
 
 void OvPresets::doExportPreset()
 {
-    QString path = prompter_->saveFileName(tr("Save File"), QDir::homePath(), tr("Orvel Preset files (*.ovp)"));
     const PresetItem* current = currentPreset();
-    if (path.isEmpty() || !current)
+    if (!current) {
+        prompter_->inform(tr("<p>No preset is selected. Select the preset to export in the list first."));
+        return;
+    }
+    QString path = prompter_->saveFileName(tr("Save File"), QDir::homePath(), tr("Orvel Preset files (*.ovp)"));
+    if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".ovp"), Qt::CaseInsensitive))
         path += QStringLiteral(".ovp");
-    PresetWriter().writeFile(path, *current);
+    if (!PresetWriter().writeFile(path, *current))
+        prompter_->inform(
+            tr("<h3>Export Preset Failed</h3><p>The file %1 cannot be written.").arg(path.toHtmlEscaped()));
 }
 
 void OvPresets::doToggleThumbview()

@@ -25,6 +25,7 @@ class OvImageData;
 class PresetItem;
 class PresetThumb;
 class QImage;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -101,4 +102,5 @@ private:
     void retranslate();
 
     std::unique_ptr<PresetPrompter> prompter_;
+    QLabel* title_ = nullptr;  // "Presets", above the list
 };

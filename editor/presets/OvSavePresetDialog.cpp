@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -17,18 +16,27 @@
 
 namespace {
 
+// The dialog's size, and the fields' width where the labels leave room for it: the fields give
+// way to the longest label (of whichever language), never the labels to the fields.
+constexpr QSize kDialogSize(410, 320);
 constexpr int kFieldWidth = 310;
 constexpr int kNameLength = 30;
 
-// A row with the label and the field at its right.
-QHBoxLayout* fieldRow(QLabel* label, QWidget* field)
+// A field as wide as kFieldWidth when the dialog has room for it, narrower when not.
+void fitField(QWidget* field)
 {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(label);
-    row->addWidget(field);
+    field->setMinimumWidth(0);
+    field->setMaximumWidth(kFieldWidth);
+    field->setSizePolicy(QSizePolicy::Expanding, field->sizePolicy().verticalPolicy());
+}
+
+// A row of the form: the label at the right of its column, the field beside it.
+void addFieldRow(QGridLayout* form, int row, QLabel* label, QWidget* field, Qt::Alignment vertical = {})
+{
+    fitField(field);
     label->setBuddy(field);
-    return row;
+    form->addWidget(label, row, 0, Qt::AlignRight | vertical);
+    form->addWidget(field, row, 1, vertical);
 }
 
 }  // namespace
@@ -48,14 +56,13 @@ OvSavePresetDialog::OvSavePresetDialog() : QDialog(nullptr)
 {
     setObjectName("savePresetDialog");
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(410, 320);
+    setFixedSize(kDialogSize);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setModal(true);
 
     nameLabel_ = new QLabel(this);
     nameEdit_ = new QLineEdit(this);
     nameEdit_->setObjectName("presetNameEdit");
-    nameEdit_->setFixedWidth(kFieldWidth);
     nameEdit_->setMaxLength(kNameLength);
     nameEdit_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[A-Za-z]{1}[A-Za-z0-9_ ]{0,30}")), nameEdit_));
@@ -63,20 +70,17 @@ OvSavePresetDialog::OvSavePresetDialog() : QDialog(nullptr)
     createdByLabel_ = new QLabel(this);
     createdByEdit_ = new QLineEdit(this);
     createdByEdit_->setObjectName("createdByEdit");
-    createdByEdit_->setFixedWidth(kFieldWidth);
     createdByEdit_->setMaxLength(kNameLength);
 
     goodForLabel_ = new QLabel(this);
     goodForChoice_ = new QComboBox(this);
     goodForChoice_->setObjectName("goodForChoice");
     goodForChoice_->setEditable(false);
-    goodForChoice_->setFixedWidth(kFieldWidth);
     for (const char* key : categoryKeys())
         goodForChoice_->addItem(tr(key), QString::fromLatin1(key));
 
     auto* alsoGoodFor = new QGroupBox(tr("Also Good For"), this);
     alsoGoodFor->setObjectName("alsoGoodForBox");
-    alsoGoodFor->setFixedWidth(kFieldWidth);
     auto* grid = new QGridLayout(alsoGoodFor);
     QFont small = font();
     small.setPointSize(8);
@@ -93,25 +97,26 @@ OvSavePresetDialog::OvSavePresetDialog() : QDialog(nullptr)
     descriptionLabel_ = new QLabel(this);
     descriptionEdit_ = new QTextEdit(this);
     descriptionEdit_->setObjectName("descriptionEdit");
-    descriptionEdit_->setFixedSize(kFieldWidth, 50);
+    descriptionEdit_->setFixedHeight(50);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &OvSavePresetDialog::okClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &OvSavePresetDialog::cancelClicked);
 
+    // The form: labels in the first column, fields in the second; the Also Good For box takes
+    // the whole width, which its two columns of check boxes need. The fields' column grows up to
+    // the fields' width; what room is left goes to the labels' column, so the fields stay
+    // together at the right.
+    auto* form = new QGridLayout;
+    addFieldRow(form, 0, nameLabel_, nameEdit_);
+    addFieldRow(form, 1, createdByLabel_, createdByEdit_);
+    addFieldRow(form, 2, goodForLabel_, goodForChoice_);
+    form->addWidget(alsoGoodFor, 3, 0, 1, 2);
+    addFieldRow(form, 4, descriptionLabel_, descriptionEdit_, Qt::AlignTop);
+    form->setColumnStretch(1, 1);
+
     auto* column = new QVBoxLayout(this);
-    column->setAlignment(Qt::AlignRight);
-    column->addLayout(fieldRow(nameLabel_, nameEdit_));
-    column->addLayout(fieldRow(createdByLabel_, createdByEdit_));
-    column->addLayout(fieldRow(goodForLabel_, goodForChoice_));
-    auto* alsoRow = new QHBoxLayout;
-    alsoRow->addStretch();
-    alsoRow->addWidget(alsoGoodFor);
-    column->addLayout(alsoRow);
-    QHBoxLayout* descriptionRow = fieldRow(descriptionLabel_, descriptionEdit_);
-    descriptionRow->setAlignment(Qt::AlignTop);
-    descriptionRow->setAlignment(descriptionLabel_, Qt::AlignTop);
-    column->addLayout(descriptionRow);
+    column->addLayout(form);
     column->addStretch();
     column->addWidget(buttons);
 

@@ -478,6 +478,45 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     </message>
 </context>
 <context>
+    <name>OvMain</name>
+    <message>
+        <source>Proc Engine Not Found</source>
+        <translation>処理エンジンが見つかりません</translation>
+    </message>
+    <message>
+        <source>IPC Memory Verify Failed</source>
+        <translation>IPC メモリの検証に失敗しました</translation>
+    </message>
+    <message>
+        <source>Unsupported image type</source>
+        <translation>対応していない画像の種類です</translation>
+    </message>
+    <message>
+        <source>Unknown Exception from GUI</source>
+        <translation>GUI で不明な例外が発生しました</translation>
+    </message>
+    <message>
+        <source>IPC Memory Verify Failed after processing</source>
+        <translation>処理後の IPC メモリの検証に失敗しました</translation>
+    </message>
+    <message>
+        <source>Cannot Load Image</source>
+        <translation>画像を読み込めません</translation>
+    </message>
+    <message>
+        <source>Cannot Save Image</source>
+        <translation>画像を保存できません</translation>
+    </message>
+    <message>
+        <source>Library Not Loaded</source>
+        <translation>ライブラリを読み込めませんでした</translation>
+    </message>
+    <message>
+        <source>Image IO module loading failed</source>
+        <translation>画像入出力モジュールを読み込めませんでした</translation>
+    </message>
+</context>
+<context>
     <name>OvPreferencesDialog</name>
     <message>
         <source>Preferences</source>
@@ -581,6 +620,30 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     <message>
         <source>Generating preset thumbnails ...</source>
         <translation>プリセットのサムネイルを作成しています...</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Delete Preset Failed&lt;/h3&gt;&lt;p&gt;The preset&apos;s file also holds the predefined preset &quot;%1&quot;, which cannot be deleted.</source>
+        <translation>&lt;h3&gt;プリセットを削除できませんでした&lt;/h3&gt;&lt;p&gt;このプリセットのファイルには定義済みのプリセット「%1」も含まれているため、削除できません。</translation>
+    </message>
+    <message>
+        <source>Open Preset File</source>
+        <translation>プリセットファイルを開く</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The file %1 holds no preset; nothing was imported.</source>
+        <translation>&lt;p&gt;ファイル %1 にはプリセットが含まれていないため、何も読み込みませんでした。</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Import Preset Failed&lt;/h3&gt;&lt;p&gt;The file cannot be copied into the preset folder %1: %2</source>
+        <translation>&lt;h3&gt;プリセットを読み込めませんでした&lt;/h3&gt;&lt;p&gt;ファイルをプリセットフォルダー %1 にコピーできません: %2</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;No preset is selected. Select the preset to export in the list first.</source>
+        <translation>&lt;p&gt;プリセットが選択されていません。先に一覧で書き出すプリセットを選択してください。</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Export Preset Failed&lt;/h3&gt;&lt;p&gt;The file %1 cannot be written.</source>
+        <translation>&lt;h3&gt;プリセットを書き出せませんでした&lt;/h3&gt;&lt;p&gt;ファイル %1 に書き込めません。</translation>
     </message>
 </context>
 <context>
@@ -733,6 +796,70 @@ Please refer to the error message below for possible cause.
     <message>
         <source>Save File</source>
         <translation>ファイルを保存</translation>
+    </message>
+    <message>
+        <source>The update information found is for %1, not for this program.</source>
+        <translation>見つかったアップデート情報は %1 のもので、このプログラムのものではありません。</translation>
+    </message>
+    <message>
+        <source>The update information found names no version.</source>
+        <translation>見つかったアップデート情報にはバージョンが記されていません。</translation>
+    </message>
+    <message>
+        <source>Version V%1 is available, but it cannot be downloaded: %2</source>
+        <translation>バージョン V%1 がありますが、ダウンロードできません: %2</translation>
+    </message>
+    <message>
+        <source>The update&apos;s checksum is not valid.</source>
+        <translation>アップデートのチェックサムが正しくありません。</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match its checksum.</source>
+        <translation>ダウンロードしたファイルがチェックサムと一致しません。</translation>
+    </message>
+    <message>
+        <source>No download address was given.</source>
+        <translation>ダウンロード先のアドレスがありません。</translation>
+    </message>
+    <message>
+        <source>The download address is not valid.</source>
+        <translation>ダウンロード先のアドレスが正しくありません。</translation>
+    </message>
+    <message>
+        <source>Only secure (https) download addresses are accepted.</source>
+        <translation>安全な (https) ダウンロードアドレスだけを受け付けます。</translation>
+    </message>
+    <message>
+        <source>The server sent no status.</source>
+        <translation>サーバーからステータスが返されませんでした。</translation>
+    </message>
+    <message>
+        <source>The server answered with the status %1.</source>
+        <translation>サーバーがステータス %1 を返しました。</translation>
+    </message>
+    <message>
+        <source>The server sent no data.</source>
+        <translation>サーバーからデータが返されませんでした。</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 bytes.</source>
+        <translation>ファイルが %1 バイトを超えています。</translation>
+    </message>
+</context>
+<context>
+    <name>PresetReader</name>
+    <message>
+        <source>&lt;p&gt;Cannot import preset. 
+The preset format is not compatible with the plug-in.</source>
+        <translation>&lt;p&gt;プリセットを読み込めません。
+このプリセットの形式はプラグインと互換性がありません。</translation>
+    </message>
+</context>
+<context>
+    <name>PresetWriter</name>
+    <message>
+        <source>the preset holds a character that XML cannot hold</source>
+        <translation>プリセットに XML で表せない文字が含まれています</translation>
     </message>
 </context>
 </TS>

@@ -53,6 +53,16 @@ std::unique_ptr<QMessageBox> makeBox(const QString& text, const QString& informa
     return box;
 }
 
+// A failure's reason as the check's box ends it: the box's text adds the full stop, so the
+// reason's own goes (Qt's network errors come without one, the editor's reasons with one).
+QString withoutFinalStop(const QString& reason)
+{
+    QString text = reason.trimmed();
+    while (text.endsWith(u'.') || text.endsWith(u'\u3002'))
+        text.chop(1);
+    return text;
+}
+
 void writeToStandardError(const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), stderr);
@@ -97,7 +107,7 @@ void OvUpdateManager::autoUpd_Check(bool automatic)
     }
     const QString refused = refusedUrlReason(updateDescriptionUrl(options_.baseUrl), options_.transport);
     if (!refused.isEmpty()) {
-        showBox(tr("Check For Update failed"), tr("%1. \n").arg(refused));
+        showCheckFailed(refused);
         return;
     }
     sendCheck(true);
@@ -122,7 +132,7 @@ void OvUpdateManager::autoUpd_Parse(QNetworkReply* updXml)
     const QByteArray body = updXml->readAll();
     QString failure = replyFailure(*updXml, body);
     if (failure.isEmpty() && body.size() > kMaxDescriptionBytes)
-        failure = QStringLiteral("The file is larger than %1 bytes.").arg(kMaxDescriptionBytes);
+        failure = tooLargeReason(kMaxDescriptionBytes);
     updXml->deleteLater();
 
     // Only a check the user asked for started a progress run; an automatic one must not end
@@ -132,7 +142,7 @@ void OvUpdateManager::autoUpd_Parse(QNetworkReply* updXml)
 
     if (!failure.isEmpty()) {
         if (interactive)
-            whenIdle([this, failure] { showBox(tr("Check For Update failed"), tr("%1. \n").arg(failure)); });
+            whenIdle([this, failure] { showCheckFailed(failure); });
         return;
     }
 
@@ -148,9 +158,15 @@ void OvUpdateManager::autoUpd_Parse(QNetworkReply* updXml)
     case ParsedUpdateDescription::Outcome::WrongRoot:
         productName_ = parsed.productName;
         writeToStandardError(wrongProductLine(productName_));
+        if (interactive)
+            whenIdle([this] {
+                showCheckFailed(tr("The update information found is for %1, not for this program.").arg(productName_));
+            });
         return;
     case ParsedUpdateDescription::Outcome::NoVersion:
         productName_ = parsed.productName;
+        if (interactive)
+            whenIdle([this] { showCheckFailed(tr("The update information found names no version.")); });
         return;
     case ParsedUpdateDescription::Outcome::Valid:
         break;
@@ -163,6 +179,16 @@ void OvUpdateManager::autoUpd_Parse(QNetworkReply* updXml)
         if (interactive)
             whenIdle([this] {
                 showBox(tr("Updates Not Available"), tr("You are running the latest version of the software. \n"));
+            });
+        return;
+    }
+    // An update that could not be fetched is not offered: the user learns why at once.
+    const QString refused = installerRefusal(description.installerUrl, description.sha256);
+    if (!refused.isEmpty()) {
+        if (interactive)
+            whenIdle([this, refused] {
+                showCheckFailed(
+                    tr("Version V%1 is available, but it cannot be downloaded: %2").arg(latestVersion_, refused));
             });
         return;
     }
@@ -191,14 +217,9 @@ void OvUpdateManager::startDownload(const QString& installerUrl, const std::opti
     if (mainWindow->closingStarted())
         return;
     const QUrl url(installerUrl);
-    // Nothing is fetched from an address other than https, nor without a usable digest.
-    const QString refused = refusedUrlReason(url, options_.transport);
+    const QString refused = installerRefusal(installerUrl, sha256);
     if (!refused.isEmpty()) {
         showDownloadFailed(refused);
-        return;
-    }
-    if (sha256 && !isSha256Digest(*sha256)) {
-        showDownloadFailed(QStringLiteral("The update's checksum is not valid."));
         return;
     }
 
@@ -214,6 +235,17 @@ void OvUpdateManager::startDownload(const QString& installerUrl, const std::opti
         if (progressDialog_ == dialog)
             dialog->show();
     });
+}
+
+QString OvUpdateManager::installerRefusal(const QString& installerUrl, const std::optional<QString>& sha256) const
+{
+    // Nothing is fetched from an address other than https, nor without a usable digest.
+    const QString refused = refusedUrlReason(QUrl(installerUrl), options_.transport);
+    if (!refused.isEmpty())
+        return refused;
+    if (sha256 && !isSha256Digest(*sha256))
+        return tr("The update's checksum is not valid.");
+    return QString();
 }
 
 void OvUpdateManager::createProgressDialog(const QString& fileName)
@@ -281,7 +313,7 @@ void OvUpdateManager::autoUpd_downloadFinished(QNetworkReply* reply)
     const QByteArray bytes = reply->readAll();
     QString failure = replyFailure(*reply, bytes);
     if (failure.isEmpty() && bytes.size() > kMaxInstallerBytes)
-        failure = QStringLiteral("The file is larger than %1 bytes.").arg(kMaxInstallerBytes);
+        failure = tooLargeReason(kMaxInstallerBytes);
     const QVariant expected = reply->property(kSha256Property);
     const QString fileName = installerFileName(reply->url());
     reply->deleteLater();
@@ -292,7 +324,7 @@ void OvUpdateManager::autoUpd_downloadFinished(QNetworkReply* reply)
     if (!wanted)
         return;
     if (failure.isEmpty() && expected.isValid() && !sha256Matches(bytes, expected.toString()))
-        failure = QStringLiteral("checksum mismatch");
+        failure = tr("The downloaded file does not match its checksum.");
     if (!failure.isEmpty()) {
         whenIdle([this, failure] { showDownloadFailed(failure); });
         return;
@@ -394,6 +426,11 @@ UpdateButton OvUpdateManager::showBox(const QString& text, const QString& inform
 {
     const auto box = makeBox(text, informativeText);
     return runBox(*box);
+}
+
+void OvUpdateManager::showCheckFailed(const QString& reason)
+{
+    showBox(tr("Check For Update failed"), tr("%1. \n").arg(withoutFinalStop(reason)));
 }
 
 void OvUpdateManager::showAlreadyStarted()

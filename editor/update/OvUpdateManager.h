@@ -78,6 +78,8 @@ private:
     void offerDownloaded(const QString& fileName, const QByteArray& bytes, bool verified);
     void saveInstaller(const QString& fileName, const QByteArray& bytes);
     void runInstaller(const QString& fileName, const QByteArray& bytes);
+    // Why an installer may not be fetched ("" when it may): its address, its digest.
+    QString installerRefusal(const QString& installerUrl, const std::optional<QString>& sha256) const;
     void createProgressDialog(const QString& fileName);
     void closeProgressDialog();
 
@@ -86,6 +88,8 @@ private:
     // Shows a box through the prompter (Cancel without showing it once OK or Cancel has begun).
     UpdateButton runBox(QMessageBox& box);
     UpdateButton showBox(const QString& text, const QString& informativeText);
+    // The box of a failed check, ending the reason with one full stop.
+    void showCheckFailed(const QString& reason);
     void showAlreadyStarted();
     void showDownloadFailed(const QString& reason);
 

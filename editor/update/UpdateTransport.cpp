@@ -1,5 +1,6 @@
 #include "update/UpdateTransport.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QVariant>
@@ -23,19 +24,21 @@ QUrl updateDescriptionUrl(const QUrl& base)
     return url;
 }
 
+// The reasons below are shown in the update manager's boxes, in its translation context.
+
 QString refusedUrlReason(const QUrl& url, const UpdateTransportPolicy& policy)
 {
     if (url.isEmpty())
-        return QStringLiteral("No download address was given.");
+        return QCoreApplication::translate("OvUpdateManager", "No download address was given.");
     if (!url.isValid() || url.host().isEmpty())
-        return QStringLiteral("The download address is not valid.");
+        return QCoreApplication::translate("OvUpdateManager", "The download address is not valid.");
     const QString scheme = url.scheme().toLower();
     if (scheme == QStringLiteral("https"))
         return QString();
     if (scheme == QStringLiteral("http") && policy.allowHttpLoopback &&
         QHostAddress(url.host()) == QHostAddress(QHostAddress::LocalHost))
         return QString();
-    return QStringLiteral("Only secure (https) download addresses are accepted.");
+    return QCoreApplication::translate("OvUpdateManager", "Only secure (https) download addresses are accepted.");
 }
 
 QNetworkRequest updateRequest(const QUrl& url, const UpdateTransportPolicy& policy)
@@ -56,11 +59,12 @@ QString replyFailure(const QNetworkReply& reply, const QByteArray& body)
         return reply.errorString();
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        return QStringLiteral("The server sent no status.");
+        return QCoreApplication::translate("OvUpdateManager", "The server sent no status.");
     if (status.toInt() < 200 || status.toInt() > 299)
-        return QStringLiteral("The server answered with the status %1.").arg(status.toInt());
+        return QCoreApplication::translate("OvUpdateManager", "The server answered with the status %1.")
+            .arg(status.toInt());
     if (body.isEmpty())
-        return QStringLiteral("The server sent no data.");
+        return QCoreApplication::translate("OvUpdateManager", "The server sent no data.");
     return QString();
 }
 
@@ -72,6 +76,11 @@ void limitReplySize(QNetworkReply& reply, qint64 received, qint64 total, qint64 
         return;
     if (!reply.property(kFailureProperty).toString().isEmpty())
         return;
-    markReplyFailure(reply, QStringLiteral("The file is larger than %1 bytes.").arg(limit));
+    markReplyFailure(reply, tooLargeReason(limit));
     reply.abort();
+}
+
+QString tooLargeReason(qint64 limit)
+{
+    return QCoreApplication::translate("OvUpdateManager", "The file is larger than %1 bytes.").arg(limit);
 }

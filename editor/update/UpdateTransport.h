@@ -46,5 +46,8 @@ QString replyFailure(const QNetworkReply& reply, const QByteArray& body);
 // Records why a reply is given up (before aborting it); replyFailure reports it.
 void markReplyFailure(QNetworkReply& reply, const QString& reason);
 
+// Why a reply is refused as larger than the limit.
+QString tooLargeReason(qint64 limit);
+
 // Aborts the reply as too large when what is received or announced exceeds the limit.
 void limitReplySize(QNetworkReply& reply, qint64 received, qint64 total, qint64 limit);

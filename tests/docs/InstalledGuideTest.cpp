@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <set>
 
 #include "GuideMarkdown.h"
@@ -43,13 +44,14 @@ struct Guide {
     const char* language;       // its source, docs/UsersGuide.md or docs/UsersGuide_<language>.md
     const char* installedName;  // below the install folder's "Docs"
     const char* phrase;         // a sentence of its text
+    const char* oncePhrase;     // words that stand once in its text
 };
 
 void PrintTo(const Guide& guide, std::ostream* out) { *out << guide.installedName; }
 
 const Guide kGuides[] = {
-    {"en", "UsersGuide.pdf", "removes every feature smaller than a size you choose"},
-    {"ja", "UsersGuide_jp.pdf", "写真を平らで均一な領域に変えるフィルターです"},
+    {"en", "UsersGuide.pdf", "removes every feature smaller than a size you choose", "save-params FILE writes"},
+    {"ja", "UsersGuide_jp.pdf", "写真を平らで均一な領域に変えるフィルターです", "--save-params ファイル を付けると"},
 };
 
 class InstalledGuide : public testing::TestWithParam<Guide> {
@@ -172,6 +174,49 @@ TEST_P(InstalledGuide, GivesBackItsText)
             missing.insert(c);
     std::u32string list(missing.begin(), missing.end());
     EXPECT_TRUE(missing.empty()) << "not in the PDF's text: " << QString::fromStdU32String(list).toStdString();
+}
+
+// The text that search and copy see holds every line once: no line at a page's end comes again at
+// the next page's start (a table's header row, which a table that goes on repeats, aside), and
+// words that stand once in the guide are found once.
+TEST_P(InstalledGuide, TextRepeatsNoLineAtAPageBreak)
+{
+    const int pages = pageCount();
+    ASSERT_GT(pages, 1);
+    QStringList headers;
+    for (const GuideTable& table : markdownTables(source()))
+        headers << table.front().join(' ');
+    auto isHeader = [&](const QString& line) {
+        const QString simplified = line.simplified();
+        return std::any_of(headers.begin(), headers.end(), [&](const QString& h) { return simplified == h; });
+    };
+    // The lines of a page with text, without its footer (the title and "page / pages").
+    auto pageLines = [&](int page) {
+        const Tool text = run("pdftotext", {"-layout", "-enc", "UTF-8", "-f", QString::number(page), "-l",
+                                            QString::number(page), pdf(), "-"});
+        EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+        QStringList lines;
+        for (const QString& line : text.out.split('\n'))
+            if (!line.trimmed().isEmpty() && !line.contains(QRegularExpression("\\d+\\s*/\\s*\\d+\\s*$")))
+                lines << line.simplified();
+        return lines;
+    };
+    QStringList previous = pageLines(1);
+    for (int page = 2; page <= pages; ++page) {
+        const QStringList lines = pageLines(page);
+        for (const QString& line : lines.mid(0, 4)) {
+            if (isHeader(line))
+                continue;
+            EXPECT_FALSE(previous.mid(previous.size() - 4).contains(line))
+                << "page " << page - 1 << " ends and page " << page << " starts with: " << line.toStdString();
+        }
+        previous = lines;
+    }
+
+    const Tool whole = run("pdftotext", {"-enc", "UTF-8", pdf(), "-"});
+    ASSERT_EQ(whole.exitCode, 0);
+    const QString flat = QString(whole.out).remove(QRegularExpression("\\s+"));
+    EXPECT_EQ(flat.count(QString::fromUtf8(GetParam().oncePhrase).remove(' ')), 1) << GetParam().oncePhrase;
 }
 
 TEST_P(InstalledGuide, HoldsItsPictures)

@@ -21,6 +21,8 @@ using PresetPanel = PresetPanelFixture;
 
 QString tr(const char* text) { return QCoreApplication::translate("OvPresets", text); }
 
+QString nothingSelected() { return tr("<p>No preset is selected. Select the preset to export in the list first."); }
+
 QList<PresetData> readFile(const QString& path)
 {
     QList<PresetData> presets;
@@ -69,6 +71,8 @@ TEST_F(PresetPanel, DeletesAUserPresetsFileAndHidesItsRow)
         prompter->files.push_back(installDir.filePath("exported"));
         panel->doExportPreset();
         EXPECT_FALSE(QFile::exists(installDir.filePath("exported.ovp")));
+        EXPECT_EQ(prompter->informed, QStringList{nothingSelected()});
+        prompter->informed.clear();
         panel->doDeletePreset();
         EXPECT_TRUE(prompter->informed.isEmpty());
     }
@@ -90,6 +94,37 @@ TEST_F(PresetPanel, RefusesToDeleteAPredefinedPreset)
               QStringList{tr("<h3>Delete Preset Failed</h3><p>You cannot delete a predefined preset.")});
     EXPECT_EQ(contents(presetFile("Given.ovp")), before);
     EXPECT_EQ(visibleNames(), QStringList{"Given"});
+}
+
+// Delete removes a whole file: a file that also holds a predefined preset (Mod="0", or no Mod at
+// all) stays, and the box names that preset as the reason.
+TEST_F(PresetPanel, RefusesToDeleteAUserPresetWhoseFileAlsoHoldsAPredefinedOneAndNamesIt)
+{
+    for (const char* predefinedMod : {" Mod=\"0\"", ""}) {
+        SCOPED_TRACE(predefinedMod);
+        QFile file(presetFile("Mixed.ovp"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("<?xml version=\"1.0\"?>\n<root><OrvelWorks><OrvelBrevinor Version=\"3.0.2\">\n"
+                              "<a NAME=\"Mine\" Mod=\"1\"><Parameters Brevinor_Size=\"250\"/></a>\n"
+                              "<b NAME=\"Given\"") +
+                   predefinedMod + "><Parameters Brevinor_Size=\"750\"/></b>\n</OrvelBrevinor></OrvelWorks></root>\n");
+        file.close();
+        const QByteArray before = contents(presetFile("Mixed.ovp"));
+        TestImage image(120, 90);
+        auto window = makeWindow(image);
+        click("Mine");
+        ASSERT_TRUE(panel->deleteButton->isEnabled());
+
+        panel->doDeletePreset();
+
+        const QString reason = tr("<h3>Delete Preset Failed</h3><p>The preset's file also holds the predefined "
+                                  "preset \"%1\", which cannot be deleted.")
+                                   .arg("Given");
+        EXPECT_EQ(prompter->informed, QStringList{reason});
+        EXPECT_TRUE(prompter->asked.isEmpty());
+        EXPECT_EQ(contents(presetFile("Mixed.ovp")), before);
+        EXPECT_EQ(visibleNames(), (QStringList{"Mine", "Given"}));
+    }
 }
 
 TEST_F(PresetPanel, AsksWithTheCountBeforeDeletingAFileOfTwoPresetsAndThenHidesBoth)
@@ -151,7 +186,7 @@ protected:
 TEST_F(PresetImport, StartsInTheHomeFolder)
 {
     panel->doImportPreset();
-    EXPECT_EQ(prompter->fileDialogs, QStringList{"Open Preset File | " + QDir::homePath() + " | *.ovp"});
+    EXPECT_EQ(prompter->fileDialogs, QStringList{tr("Open Preset File") + " | " + QDir::homePath() + " | *.ovp"});
     EXPECT_EQ(visibleNames(), QStringList{"Listed"});
 }
 
@@ -214,6 +249,32 @@ TEST_F(PresetImport, CopiesOnlyFilesThatHoldAPreset)
 
     EXPECT_FALSE(QFile::exists(presetFile("Nothing.ovp")));
     EXPECT_EQ(visibleNames(), QStringList{"Listed"});
+    EXPECT_EQ(prompter->informed,
+              QStringList{tr("<p>The file %1 holds no preset; nothing was imported.").arg("Nothing.ovp")});
+
+    // A file of a format the editor refuses: its own box, and no second one.
+    prompter->informed.clear();
+    const QString old = outside.filePath("Old.ovp");
+    QFile::copy(qEnvironmentVariable("OV_SOURCE_DIR") + "/tests/editor/presets/v_zero.ovp", old);
+    prompter->files.push_back(old);
+    panel->doImportPreset();
+    EXPECT_EQ(prompter->informed, QStringList{PresetReader::refusedFormatMessage()});
+    EXPECT_FALSE(QFile::exists(presetFile("Old.ovp")));
+}
+
+TEST_F(PresetImport, SaysWhenTheFileCannotBeCopiedIntoThePresetFolder)
+{
+    panel->presetFolder = installDir.filePath("missing/folder");
+    prompter->files.push_back(outside.filePath("Newcomer.ovp"));
+
+    panel->doImportPreset();
+
+    ASSERT_EQ(prompter->informed.size(), 1);
+    EXPECT_TRUE(prompter->informed[0].startsWith(
+        tr("<h3>Import Preset Failed</h3><p>The file cannot be copied into the preset folder %1: %2")
+            .arg(panel->presetFolder, "")))
+        << prompter->informed[0].toStdString();
+    EXPECT_EQ(visibleNames(), QStringList{"Listed"});
 }
 
 struct ExportCase {
@@ -228,10 +289,12 @@ TEST_F(PresetPanel, ExportAppendsTheExtensionOnlyWhenItIsMissing)
     auto window = makeWindow(image);
     QTemporaryDir target;
 
-    // Nothing current: nothing written.
-    prompter->files.push_back(target.filePath("none"));
+    // Nothing current: the user is told so at once, no file is asked for or written.
     panel->doExportPreset();
+    EXPECT_TRUE(prompter->fileDialogs.isEmpty());
+    EXPECT_EQ(prompter->informed, QStringList{nothingSelected()});
     EXPECT_TRUE(QDir(target.path()).entryList(QDir::Files).isEmpty());
+    prompter->informed.clear();
 
     click("Mine");
     for (const ExportCase& entry :
@@ -247,6 +310,13 @@ TEST_F(PresetPanel, ExportAppendsTheExtensionOnlyWhenItIsMissing)
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 3);
     EXPECT_EQ(prompter->fileDialogs.last(),
               tr("Save File") + " | " + QDir::homePath() + " | " + tr("Orvel Preset files (*.ovp)"));
+    EXPECT_TRUE(prompter->informed.isEmpty());
+
+    // A file that cannot be written is reported.
+    prompter->files.push_back(target.filePath("missing/x"));
+    panel->doExportPreset();
+    EXPECT_EQ(prompter->informed, QStringList{tr("<h3>Export Preset Failed</h3><p>The file %1 cannot be written.")
+                                                  .arg(target.filePath("missing/x.ovp"))});
 }
 
 TEST_F(PresetPanel, KeysInTheListApplyPresetsWhileTheFocusIsInThePanel)

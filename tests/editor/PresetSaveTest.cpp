@@ -4,16 +4,28 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTest>
 #include <QTextEdit>
 
 #include "presets/PresetReader.h"
+#include "support/Artifacts.h"
 #include "support/PresetPanelFixture.h"
+#include "support/ScopedTranslation.h"
 
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("OvPresets", text); }
+
+std::string describe(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+           std::to_string(r.y());
+}
 
 class PresetSave : public PresetPanelFixture {
 protected:
@@ -210,6 +222,57 @@ TEST(SavePresetDialog, OrdersAlsoGoodForAndShowsItsCategoriesTranslated)
     EXPECT_EQ(dialog.windowTitle(), QCoreApplication::translate("OvSavePresetDialog", "Save Preset"));
     EXPECT_TRUE(dialog.authorId().isEmpty());
     EXPECT_EQ(dialog.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint), Qt::WindowFlags());
+}
+
+// The dialog as the editor shows it in the test's locale: 410 x 320, every label, check box and
+// button at least as large as its text needs, everything inside the dialog, and the fields in one
+// column at the right, as wide as the labels leave room for (310 at most).
+TEST(SavePresetDialog, ShowsEveryTextWholeAtItsSizeInTheLocalesLanguage)
+{
+    const ScopedTranslation translation;
+    OvSavePresetDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    saveScreenshot(dialog, "save_preset_dialog");
+
+    EXPECT_EQ(dialog.size(), QSize(410, 320));
+    const QRect inside = dialog.rect();
+    auto placed = [&](const QWidget* widget) { return QRect(widget->mapTo(&dialog, QPoint(0, 0)), widget->size()); };
+    std::vector<const QWidget*> texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        texts.push_back(label);
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        texts.push_back(button);
+    ASSERT_EQ(dialog.findChildren<QCheckBox*>().size(), 6);
+    ASSERT_GE(texts.size(), 4u + 6u + 2u);
+    for (const QWidget* widget : texts) {
+        const QString text = widget->property("text").toString();
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_GE(widget->width(), widget->sizeHint().width()) << "the text is cut";
+        EXPECT_GE(widget->height(), widget->minimumSizeHint().height());
+        EXPECT_TRUE(inside.contains(placed(widget))) << describe(placed(widget)) << " outside " << describe(inside);
+    }
+    const QGroupBox* alsoGoodFor = dialog.findChild<QGroupBox*>("alsoGoodForBox");
+    ASSERT_NE(alsoGoodFor, nullptr);
+    EXPECT_GE(alsoGoodFor->width(), alsoGoodFor->minimumSizeHint().width());
+    EXPECT_TRUE(inside.contains(placed(alsoGoodFor)));
+    for (const QCheckBox* box : alsoGoodFor->findChildren<QCheckBox*>())
+        EXPECT_TRUE(alsoGoodFor->rect().contains(QRect(box->mapTo(alsoGoodFor, QPoint(0, 0)), box->size())))
+            << box->text().toStdString();
+
+    const std::vector<const QWidget*> fields = {dialog.nameEdit(), dialog.createdByEdit(), dialog.goodForChoice(),
+                                                dialog.descriptionEdit()};
+    for (const QWidget* field : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_TRUE(inside.contains(placed(field))) << describe(placed(field));
+        EXPECT_EQ(placed(field).left(), placed(fields[0]).left());
+        EXPECT_EQ(field->width(), fields[0]->width());
+        EXPECT_LE(field->width(), 310);
+        EXPECT_GE(field->width(), 250);
+    }
+    EXPECT_EQ(dialog.descriptionEdit()->height(), 50);
 }
 
 struct ValidatorCase {

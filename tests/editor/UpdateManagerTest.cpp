@@ -182,7 +182,8 @@ TEST_F(UpdateManagerTest, AutomaticCheckRunsAtMostOnceADayWhileEnabled)
 }
 
 // The version in the description against "3.0.2", compared as text; a description of another
-// product gives a line on standard error and no box.
+// product gives a line on standard error, and the user who asked for the check a box that says
+// what was found, as does a description without a version.
 TEST_F(UpdateManagerTest, VersionRuleForUserAndAutomaticChecks)
 {
     struct Row {
@@ -199,10 +200,14 @@ TEST_F(UpdateManagerTest, VersionRuleForUserAndAutomaticChecks)
         {description("3.1", link), true, "Updates available.", ""},
         {description("3.0.10", link), false, "Updates Not Available", ""},
         {description(" 3.1 ", link), false, "Updates available.", ""},
-        {"<OrvelOther><version>9</version></OrvelOther>", false, nullptr,
+        {"<OrvelOther><version>9</version></OrvelOther>", false, "Check For Update failed",
          "Orvel Other is Not a OrvelBrevinorupdate file, \n"},
-        {"<OrvelBrevinor><notes>x</notes><version>9</version></OrvelBrevinor>", false, nullptr, ""},
-        {"<OrvelBrevinor><!-- first --><version>9</version></OrvelBrevinor>", false, "Updates available.", ""},
+        {"<OrvelOther><version>9</version></OrvelOther>", true, nullptr,
+         "Orvel Other is Not a OrvelBrevinorupdate file, \n"},
+        {"<OrvelBrevinor><notes>x</notes><version>9</version></OrvelBrevinor>", false, "Check For Update failed", ""},
+        {"<OrvelBrevinor><notes>x</notes><version>9</version></OrvelBrevinor>", true, nullptr, ""},
+        {"<OrvelBrevinor><!-- first --><version>9</version><link win_setup=\"" + link.toUtf8() + "\"/></OrvelBrevinor>",
+         false, "Updates available.", ""},
         {"<OrvelBrevinor><version>3.1", false, "Check For Update failed", ""},
     };
     for (const Row& row : rows) {
@@ -228,6 +233,10 @@ TEST_F(UpdateManagerTest, VersionRuleForUserAndAutomaticChecks)
             ASSERT_EQ(prompts.boxes.size(), 1u);
             EXPECT_EQ(prompts.boxes[0].text, row.box);
             EXPECT_TRUE(prompts.boxes[0].plainText);
+            if (row.document.startsWith("<OrvelOther>")) {
+                EXPECT_EQ(prompts.boxes[0].informativeText,
+                          "The update information found is for Orvel Other, not for this program. \n");
+            }
         } else {
             EXPECT_TRUE(prompts.boxes.empty());
         }
@@ -253,7 +262,8 @@ TEST_F(UpdateManagerTest, OfferShowsTheServersTextsAsPlainText)
     EXPECT_TRUE(offer.plainText);
 }
 
-// A check that fails: a box for the user's check only, never for an automatic one.
+// A check that fails: a box for the user's check only, never for an automatic one. The reason ends
+// with one full stop, whether or not it came with one.
 TEST_F(UpdateManagerTest, FailedChecksReportOnlyToTheUser)
 {
     struct Row {
@@ -263,13 +273,17 @@ TEST_F(UpdateManagerTest, FailedChecksReportOnlyToTheUser)
     };
     const Row rows[] = {
         {"not found", {404, "gone", {}, HttpRoute::Delivery::Whole}, ""},
-        {"redirect", {302, "", "Location: /elsewhere\r\n", HttpRoute::Delivery::Whole}, ""},
-        {"empty", {200, "", {}, HttpRoute::Delivery::Whole}, ""},
+        {"redirect",
+         {302, "", "Location: /elsewhere\r\n", HttpRoute::Delivery::Whole},
+         "The server answered with the status 302. \n"},
+        {"empty", {200, "", {}, HttpRoute::Delivery::Whole}, "The server sent no data. \n"},
         {"cut short", {200, description("3.1"), {}, HttpRoute::Delivery::Truncated}, ""},
-        {"too large", {200, QByteArray(64 * 1024 + 1, ' ') + description("3.1"), {}, HttpRoute::Delivery::Whole}, ""},
+        {"too large",
+         {200, QByteArray(64 * 1024 + 1, ' ') + description("3.1"), {}, HttpRoute::Delivery::Whole},
+         "The file is larger than 65536 bytes. \n"},
         {"too large, no length",
          {200, QByteArray(70000, ' ') + description("3.1"), {}, HttpRoute::Delivery::NoLength},
-         ""},
+         "The file is larger than 65536 bytes. \n"},
         {"not XML",
          {200, "<<<", {}, HttpRoute::Delivery::Whole},
          "The software has encountered an internal error with checking for updates."},
@@ -290,8 +304,11 @@ TEST_F(UpdateManagerTest, FailedChecksReportOnlyToTheUser)
                 EXPECT_TRUE(prompts.boxes.empty());
             } else {
                 ASSERT_EQ(prompts.boxes.size(), 1u);
+                const QString informative = prompts.boxes[0].informativeText;
                 EXPECT_EQ(prompts.boxes[0].text, "Check For Update failed");
-                EXPECT_TRUE(prompts.boxes[0].informativeText.startsWith(row.informativeStart));
+                EXPECT_TRUE(informative.startsWith(row.informativeStart)) << informative.toStdString();
+                EXPECT_TRUE(informative.endsWith(". \n")) << informative.toStdString();
+                EXPECT_FALSE(informative.contains("..")) << informative.toStdString();
             }
         }
     }
@@ -361,7 +378,7 @@ TEST_F(UpdateManagerTest, ChecksumMismatchRefusesInstallAndSave)
     checkByUser(*manager, 2);
 
     EXPECT_EQ(prompts.texts(), (std::vector<QString>{"Updates available.", "Download Failed"}));
-    EXPECT_TRUE(prompts.boxes[1].informativeText.endsWith("checksum mismatch"));
+    EXPECT_TRUE(prompts.boxes[1].informativeText.endsWith("The downloaded file does not match its checksum."));
     EXPECT_FALSE(QFile::exists(runLog));
     EXPECT_TRUE(QDir(tempRoot.path()).isEmpty());
     EXPECT_EQ(window.cancels, 0);
@@ -383,32 +400,52 @@ TEST_F(UpdateManagerTest, WithoutChecksumOnlySaveIsOffered)
     EXPECT_EQ(window.cancels, 0);
 }
 
-TEST_F(UpdateManagerTest, AddressesOtherThanHttpsAreRefusedBeforeAnythingIsFetched)
+// An update whose installer may not be fetched is never offered: the user's check says why at
+// once, an automatic one stays silent, and nothing but the description is fetched.
+TEST_F(UpdateManagerTest, AddressesOtherThanHttpsAreRefusedBeforeTheUpdateIsOffered)
 {
-    const QString links[] = {
-        "",
-        "file:///bin/sh",
-        "data:application/octet-stream;base64,IyEvYmluL3NoCg==",
-        "ftp://127.0.0.1/setup.sh",
-        "http://www.orvelworks.com/setup.sh",
-        QString("http://localhost:%1/setup.sh").arg(server.baseUrl().port()),
+    struct Row {
+        QString link;
+        QByteArray sha256;
+        const char* reason;
     };
-    for (const QString& link : links) {
-        SCOPED_TRACE(link.toStdString());
-        serve(description("3.1", link, sha256Hex(installer)));
-        prompts.boxes.clear();
-        prompts.answers = {UpdateButton::Yes};
-        const qsizetype before = server.requests().size();
-        const int repliesBefore = finishedReplies;
-        auto manager = makeManager(server);
-        checkByUser(*manager, repliesBefore + 1);
-        QTest::qWait(20);
+    const QByteArray digest = sha256Hex(installer);
+    const Row rows[] = {
+        {"", digest, "No download address was given"},
+        {"file:///bin/sh", digest, "The download address is not valid"},
+        {"data:application/octet-stream;base64,IyEvYmluL3NoCg==", digest, "The download address is not valid"},
+        {"ftp://127.0.0.1/setup.sh", digest, "Only secure (https) download addresses are accepted"},
+        {"http://www.orvelworks.com/setup.sh", digest, "Only secure (https) download addresses are accepted"},
+        {QString("http://localhost:%1/setup.sh").arg(server.baseUrl().port()), digest,
+         "Only secure (https) download addresses are accepted"},
+        {installerUrl(), "not a digest", "The update's checksum is not valid"},
+    };
+    for (const Row& row : rows) {
+        for (bool automatic : {false, true}) {
+            SCOPED_TRACE(row.link.toStdString() + (automatic ? " automatic" : " asked for"));
+            QSettings(kSettingsOrganization, kSettingsApplication).clear();
+            serve(description("3.1", row.link, row.sha256));
+            prompts.boxes.clear();
+            prompts.answers = {UpdateButton::Yes};
+            const qsizetype before = server.requests().size();
+            const int repliesBefore = finishedReplies;
+            auto manager = makeManager(server);
+            manager->autoUpd_Check(automatic);
+            ASSERT_TRUE(waitForReplies(repliesBefore + 1));
+            QTest::qWait(20);
 
-        EXPECT_EQ(server.requests().mid(before), QStringList{QString("GET ") + kDescriptionPath});
-        EXPECT_EQ(finishedReplies, repliesBefore + 1);
-        EXPECT_EQ(prompts.texts(), (std::vector<QString>{"Updates available.", "Download Failed"}));
-        EXPECT_FALSE(manager->downloadInProgress());
-        EXPECT_EQ(manager->progressDialog(), nullptr);
+            EXPECT_EQ(server.requests().mid(before), QStringList{QString("GET ") + kDescriptionPath});
+            EXPECT_EQ(finishedReplies, repliesBefore + 1);
+            if (automatic) {
+                EXPECT_TRUE(prompts.boxes.empty());
+            } else {
+                ASSERT_EQ(prompts.texts(), std::vector<QString>{"Check For Update failed"});
+                EXPECT_EQ(prompts.boxes[0].informativeText,
+                          QString("Version V3.1 is available, but it cannot be downloaded: ") + row.reason + ". \n");
+            }
+            EXPECT_FALSE(manager->downloadInProgress());
+            EXPECT_EQ(manager->progressDialog(), nullptr);
+        }
     }
 }
 
@@ -630,7 +667,8 @@ TEST_F(HttpsUpdateTest, PlainHttpLinkIsRefusedOutsideTests)
     auto manager = makeManager(*secure, trust);
     checkByUser(*manager, 1);
     QTest::qWait(20);
-    EXPECT_EQ(prompts.texts(), (std::vector<QString>{"Updates available.", "Download Failed"}));
+    EXPECT_EQ(prompts.texts(), std::vector<QString>{"Check For Update failed"});
+    EXPECT_TRUE(prompts.boxes[0].informativeText.contains("Only secure (https) download addresses are accepted"));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -31,6 +31,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -319,31 +320,80 @@ void styleHeadings(QTextDocument& doc)
     }
 }
 
-// A heading whose text follows on the next page starts that page, so no heading stands alone at
-// the foot of a page. Each moved heading moves what follows it; the pass repeats until nothing
-// moves.
-void keepHeadingsWithText(QTextDocument& doc)
+// The pages a block's lines stand on: the first line's and the last line's.
+struct BlockPages {
+    int first = 0;
+    int last = 0;
+};
+
+BlockPages pagesOf(const QTextDocument& doc, const QTextBlock& block)
 {
     const double pageHeight = doc.pageSize().height();
-    auto pageOf = [&](const QTextBlock& block) {
-        return int(doc.documentLayout()->blockBoundingRect(block).top() / pageHeight);
+    const double top = doc.documentLayout()->blockBoundingRect(block).top();
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0) {
+        const int page = int(top / pageHeight);
+        return {page, page};
+    }
+    const QTextLine first = layout->lineAt(0);
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    // A line that ends on a page's last row belongs to that page.
+    return {int((top + first.y()) / pageHeight), int((top + last.y() + last.height() - 0.5) / pageHeight)};
+}
+
+// Page breaks fall only between paragraphs: a paragraph of the main text that would run over a
+// page's end starts the next page, and a heading whose text follows on the next page goes with
+// it, so no heading stands alone at the foot of a page. A page therefore never starts or ends in
+// the middle of a paragraph, where the painter would also have to draw the paragraph's lines of
+// the other page (clipped away on paper, but still in the text that search and copy see). Each
+// moved block moves what follows it; the pass repeats until nothing moves. A table one of whose
+// cells would run over a page's end starts the next page as a whole. A paragraph or table longer
+// than a page stays where it is.
+void breakPagesBetweenParagraphs(QTextDocument& doc)
+{
+    const double pageHeight = doc.pageSize().height();
+    auto moveTable = [&](QTextTable* table) {
+        QTextTableFormat format = table->format();
+        const QTextBlock first = table->firstCursorPosition().block();
+        const QTextBlock last = table->lastCursorPosition().block();
+        const double height = doc.documentLayout()->blockBoundingRect(last).bottom() -
+                              doc.documentLayout()->blockBoundingRect(first).top();
+        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore || height >= pageHeight)
+            return false;
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        table->setFormat(format);
+        return true;
     };
-    for (int pass = 0; pass < 20; ++pass) {
-        bool moved = false;
-        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-            QTextBlockFormat format = block.blockFormat();
-            if (format.headingLevel() < 2 || !block.next().isValid() ||
-                format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-                continue;
-            if (pageOf(block.next()) > pageOf(block)) {
-                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                QTextCursor(block).setBlockFormat(format);
-                moved = true;
-                break;
-            }
+    auto startsNextPage = [&](const QTextBlock& block) {
+        if (QTextTable* table = QTextCursor(block).currentTable()) {
+            const BlockPages pages = pagesOf(doc, block);
+            return pages.last > pages.first && moveTable(table);
         }
+        QTextBlockFormat format = block.blockFormat();
+        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            return false;
+        const BlockPages pages = pagesOf(doc, block);
+        bool move = false;
+        if (format.headingLevel() >= 2 && block.next().isValid())
+            move = pagesOf(doc, block.next()).first > pages.last;
+        else
+            move = pages.last > pages.first && doc.documentLayout()->blockBoundingRect(block).height() < pageHeight;
+        if (!move)
+            return false;
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+        return true;
+    };
+    // Every pass measures a whole new layout, the one that is drawn in the end.
+    auto layOutAgain = [&] { doc.markContentsDirty(0, doc.characterCount()); };
+    layOutAgain();
+    for (int pass = 0; pass < 200; ++pass) {
+        bool moved = false;
+        for (QTextBlock block = doc.begin(); block.isValid() && !moved; block = block.next())
+            moved = startsNextPage(block);
         if (!moved)
             return;
+        layOutAgain();
     }
 }
 
@@ -380,8 +430,10 @@ int main(int argc, char** argv)
     doc.setDocumentMargin(0);
     doc.setMarkdown(readText(options.input), QTextDocument::MarkdownDialectGitHub);
 
+    // The text area's height in whole device pixels: the layout keeps positions in 1/64 steps,
+    // and page ends in between would leave lines a fraction across them.
     const double footerDevice = kFooterMm / 25.4 * writer.resolution();
-    const QSizeF page(writer.width(), writer.height() - footerDevice);
+    const QSizeF page(writer.width(), std::floor(writer.height() - footerDevice));
     const TextArea area{page, 96.0 / writer.logicalDpiY()};
     const QStringList pictures = placePictures(doc, options.imageFolder, area);
     addCaptions(doc, families);
@@ -389,7 +441,7 @@ int main(int argc, char** argv)
     styleTables(doc, area.device.width() * area.deviceToCss);
     styleHeadings(doc);
     doc.setPageSize(page);
-    keepHeadingsWithText(doc);
+    breakPagesBetweenParagraphs(doc);
     doc.markContentsDirty(0, doc.characterCount());
 
     const QString title = options.title.isEmpty() ? firstHeading(doc) : options.title;
@@ -408,7 +460,9 @@ int main(int argc, char** argv)
         painter.translate(0, -shown.top());
         painter.setClipRect(shown);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = shown;
+        // Inside the page by a device pixel: a line that only touches the page's top or bottom
+        // edge belongs to the neighbouring page and is not drawn here.
+        context.clip = shown.adjusted(0, 1, 0, -1);
         context.palette.setColor(QPalette::Text, Qt::black);
         doc.documentLayout()->draw(&painter, context);
         painter.restore();
