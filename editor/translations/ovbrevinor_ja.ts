@@ -478,6 +478,13 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     </message>
 </context>
 <context>
+    <name>OvMain</name>
+    <message>
+        <source>The file was replaced, moved or removed after it was opened.</source>
+        <translation>ファイルは開いた後に置き換え、移動または削除されました。</translation>
+    </message>
+</context>
+<context>
     <name>OvPreferencesDialog</name>
     <message>
         <source>Preferences</source>

@@ -6,6 +6,8 @@
 // - The shown window's run is scripted by OV_TESTDRIVE_WINDOW: "ok" clicks OK, "cancel" clicks
 //   Cancel, once the event loop runs. OV_TESTDRIVE_RESULT_AT_OK, when set, becomes the fake
 //   engine's result (OV_FAKE_ENGINE_RESULT) right before OK, so that only OK's computation fails.
+//   OV_TESTDRIVE_BEFORE_OK, when set, is a shell command run right before OK (while the window is
+//   open), for changes to the image file behind the window's back.
 #include <QByteArray>
 #include <QMessageBox>
 #include <QTimer>
@@ -38,6 +40,9 @@ void scriptedWindowLoop(OVApp& app, MyMainWindow& window)
         }
         if (qEnvironmentVariableIsSet("OV_TESTDRIVE_RESULT_AT_OK"))
             qputenv("OV_FAKE_ENGINE_RESULT", qgetenv("OV_TESTDRIVE_RESULT_AT_OK"));
+        if (qEnvironmentVariableIsSet("OV_TESTDRIVE_BEFORE_OK") &&
+            std::system(qgetenv("OV_TESTDRIVE_BEFORE_OK").constData()) != 0)
+            std::fprintf(stderr, "OV_TESTDRIVE_BEFORE_OK failed\n");
         if (action == "ok-overrun")
             qputenv("OV_FAKE_ENGINE_OVERRUN", "1");
         window.okClicked();
