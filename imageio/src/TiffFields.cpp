@@ -169,8 +169,12 @@ bool writeDescriptiveFields(TIFF* out, const TiffSettings& settings)
         if (!TIFFWriteCustomDirectory(out, &gps))
             return false;
     }
-    if ((exif || gps) && TIFFCreateDirectory(out) != 0)
-        return false;
+    if (exif || gps) {
+        // TIFFCreateDirectory does not free the custom directory's values.
+        TIFFFreeDirectory(out);
+        if (TIFFCreateDirectory(out) != 0)
+            return false;
+    }
     for (const TiffField& f : settings.description)
         if (!writeField(out, f))
             return false;

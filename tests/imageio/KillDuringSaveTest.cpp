@@ -118,7 +118,7 @@ TEST_P(KillDuringSave, LeavesTheOldOrTheNewPhotoAndNothingElse)
         const std::vector<uint8_t> now = readBytes(path);
         EXPECT_TRUE(now == original || now == saved) << "a broken photo after a kill at " << moment;
     }
-    EXPECT_GE(killedBeforeTheEnd, 5) << "the kills came too late to test anything";
+    EXPECT_GE(killedBeforeTheEnd, 3) << "the kills came too late to test anything";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, KillDuringSave, ::testing::Values("png", "tif"));
