@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
+#include <cstring>
 #include <exception>
 
 #include "app/EditorRun.h"
@@ -53,6 +54,7 @@ public:
         load_ = reinterpret_cast<ovImageLoadFn>(library_.resolve("ovImageLoad"));
         save_ = reinterpret_cast<ovImageSaveFn>(library_.resolve("ovImageSave"));
         release_ = reinterpret_cast<ovImageReleaseFn>(library_.resolve("ovImageRelease"));
+        lastError_ = reinterpret_cast<ovImageLastErrorFn>(library_.resolve("ovImageLastError"));
         return load_ && save_;
     }
     int loadImage(const std::string& path, char** argv)
@@ -62,6 +64,12 @@ public:
         return result;
     }
     int saveImage(const std::string& path) { return save_(path.c_str(), &desc_, 0); }
+    // Why the last call failed, as the library tells it (a library without the call tells nothing).
+    const char* lastError(int* systemError) const
+    {
+        *systemError = 0;
+        return lastError_ ? lastError_(systemError) : nullptr;
+    }
     const ImageIODesc& desc() const { return desc_; }
 
 private:
@@ -69,9 +77,25 @@ private:
     ovImageLoadFn load_ = nullptr;
     ovImageSaveFn save_ = nullptr;
     ovImageReleaseFn release_ = nullptr;
+    ovImageLastErrorFn lastError_ = nullptr;
     ImageIODesc desc_{};
     bool loaded_ = false;
 };
+
+// The detail of the box for a failed save: the system's reason when there is one (such as
+// "Permission denied" or "No space left on device"), else the library's.
+QString saveFailureDetail(const ImageIOLibrary& io, int result)
+{
+    int systemError = 0;
+    const char* text = io.lastError(&systemError);
+    if (systemError != 0)
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    if (result == OV_IMAGEIO_ERR_CHANGED)
+        return mainText(QT_TRANSLATE_NOOP("OvMain", "The file was replaced, moved or removed after it was opened."));
+    if (text && *text)
+        return QString::fromUtf8(text);
+    return QString::fromUtf8(ovImageIOResultText(result));
+}
 
 // The loaded image as host rows, or nothing when the description does not describe usable rows.
 std::optional<HostImage> hostImageOf(const ImageIODesc& desc)
@@ -121,7 +145,7 @@ int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const E
         return -1;
     }
     if (saved != 0) {
-        showFatalError(2004, mainText(QT_TRANSLATE_NOOP("OvMain", "Cannot Save Image")), QString());
+        showFatalError(2004, mainText(QT_TRANSLATE_NOOP("OvMain", "Cannot Save Image")), saveFailureDetail(io, saved));
         return -1;
     }
     return 0;

@@ -515,6 +515,10 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
         <source>Image IO module loading failed</source>
         <translation>画像入出力モジュールを読み込めませんでした</translation>
     </message>
+    <message>
+        <source>The file was replaced, moved or removed after it was opened.</source>
+        <translation>ファイルは開いた後に置き換え、移動または削除されました。</translation>
+    </message>
 </context>
 <context>
     <name>OvPreferencesDialog</name>

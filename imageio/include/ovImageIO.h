@@ -32,8 +32,23 @@
  * Grey files are loaded with R = G = B and saved back as grey with the luma
  * (2126 R + 7152 G + 722 B + 5000) / 10000, which is exact for neutral pixels.
  *
- * A save writes a new file beside the target, flushes it to disk and renames
- * it over the target, so a failed save leaves the target as it was.
+ * A save writes a new file in the target's folder, flushes it to disk and
+ * renames it over the target, so a failed save leaves the target as it was. On
+ * Linux the new file has no name until it is complete (O_TMPFILE), so a crash
+ * during the save leaves nothing in the folder; only on a file system that
+ * refuses unnamed files is it written as "NAME.ovtmp-XXXXXXXX", which a crash
+ * can leave behind. The target must be a regular file that the caller may
+ * write (write protection is honoured as by an in-place write); a symbolic link
+ * is followed and kept. A save under the name an image was loaded from checks
+ * that the name still leads to the file that was loaded (device and inode).
+ *
+ * What a file holds besides its pixels is kept where it still describes the
+ * new pixels: PNG text (tEXt, zTXt, iTXt), tIME, pHYs, gAMA, cHRM, sRGB, cICP,
+ * eXIf, the profile, and every other ancillary chunk marked safe to copy; TIFF
+ * descriptive texts (DocumentName, ImageDescription, Make, Model, Software,
+ * DateTime, Artist, HostComputer, Copyright), resolution, XMP, IPTC and the
+ * EXIF directory. A palette PNG is saved as RGB (or RGBA when it had
+ * transparency), since the new colours need not fit a palette.
  *
  * All functions are safe to call from several threads on different images.
  */
@@ -87,7 +102,8 @@ enum {
     OV_IMAGEIO_ERR_LIMIT = 6,       /* dimensions, byte count or profile size beyond the limits */
     OV_IMAGEIO_ERR_MEMORY = 7,      /* out of memory */
     OV_IMAGEIO_ERR_WRITE = 8,       /* writing, syncing or renaming the new file failed */
-    OV_IMAGEIO_ERR_INTERNAL = 9     /* any other failure */
+    OV_IMAGEIO_ERR_INTERNAL = 9,    /* any other failure */
+    OV_IMAGEIO_ERR_CHANGED = 10     /* the name no longer leads to the file that was loaded */
 };
 
 /* Limits against hostile files; a file beyond any of them fails with OV_IMAGEIO_ERR_LIMIT. */
@@ -127,9 +143,18 @@ OV_IMAGEIO_API int ovImageSave(const char* path, const ImageIODesc* desc, int fl
  */
 OV_IMAGEIO_API int ovImageRelease(ImageIODesc* desc);
 
+/*
+ * Why the last call of this thread failed: a short English text, and through
+ * `systemError` (when not null) the system's error number (errno) behind the
+ * failure, 0 when the system reported none. After a call that succeeded, ""
+ * and 0. The text stays valid until the thread's next call into the library.
+ */
+OV_IMAGEIO_API const char* ovImageLastError(int* systemError);
+
 typedef int (*ovImageLoadFn)(const char* path, ImageIODesc* desc, char** argv, int flags);
 typedef int (*ovImageSaveFn)(const char* path, const ImageIODesc* desc, int flags);
 typedef int (*ovImageReleaseFn)(ImageIODesc* desc);
+typedef const char* (*ovImageLastErrorFn)(int* systemError);
 
 /* A short English name of a result code, for messages. */
 static inline const char* ovImageIOResultText(int result)
@@ -153,6 +178,8 @@ static inline const char* ovImageIOResultText(int result)
         return "out of memory";
     case OV_IMAGEIO_ERR_WRITE:
         return "cannot write file";
+    case OV_IMAGEIO_ERR_CHANGED:
+        return "file replaced since it was loaded";
     default:
         return "internal error";
     }

@@ -6,18 +6,18 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ov::imageio {
 namespace {
 
 std::atomic<testing::CommitFault> gCommitFault{testing::CommitFault::None};
+std::atomic<bool> gForceNamed{false};
 
 bool faultAt(testing::CommitFault step)
 {
@@ -30,7 +30,12 @@ bool faultAt(testing::CommitFault step)
 
 [[noreturn]] void failWrite(const std::string& what, int error)
 {
-    throw ImageIOError(OV_IMAGEIO_ERR_WRITE, what + ": " + std::strerror(error));
+    throw ImageIOError(OV_IMAGEIO_ERR_WRITE, what + ": " + std::strerror(error), error);
+}
+
+[[noreturn]] void failChanged(const std::string& what)
+{
+    throw ImageIOError(OV_IMAGEIO_ERR_CHANGED, what + ": no longer the file that was loaded");
 }
 
 // A save through a symbolic link replaces the file it points to, not the link.
@@ -40,7 +45,9 @@ std::string resolveTarget(const std::string& target)
     if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
         return target;
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(target.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : target;
+    if (!real)
+        failWrite(target, errno);
+    return std::string(real.get());
 }
 
 std::string folderOf(const std::string& path)
@@ -49,6 +56,12 @@ std::string folderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string uniqueSuffix()
@@ -63,29 +76,31 @@ std::string uniqueSuffix()
     return s;
 }
 
+// The errors by which a file system or an older kernel refuses O_TMPFILE.
+bool refusesUnnamed(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
 }  // namespace
 
 void testing::injectCommitFault(CommitFault fault) { gCommitFault = fault; }
+void testing::forceNamedTemporary(bool named) { gForceNamed = named; }
 
-AtomicFile::AtomicFile(const std::string& target) : target_(resolveTarget(target))
+AtomicFile::AtomicFile(const std::string& target, std::optional<FileIdentity> expected)
+    : target_(resolveTarget(target)), name_(nameOf(target_)), expected_(expected)
 {
-    struct stat st {};
-    const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode))
-        throw ImageIOError(OV_IMAGEIO_ERR_WRITE, target_ + ": not a regular file");
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        tempPath_ = target_ + ".ovtmp-" + uniqueSuffix();
-        // Mode 0666 lets the umask decide for a new file; an existing target's bits follow below.
-        fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd_ < 0 && errno != EEXIST)
-            failWrite(tempPath_, errno);
-    }
-    if (fd_ < 0)
-        failWrite(tempPath_, EEXIST);
-    if (exists) {
+    if (name_.empty())
+        throw ImageIOError(OV_IMAGEIO_ERR_WRITE, target_ + ": not a file name");
+    folder_ = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0)
+        failWrite(target_, errno);
+    checkTarget();
+    if (gForceNamed)
+        createNamed();
+    else
+        createUnnamed();
+    if (existing_) {
         // Ownership can only be kept by a privileged process; a failure there is no error.
-        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {}
-        ::fchmod(fd_, st.st_mode & 07777);
+        if (::fchown(fd_, existing_->st_uid, existing_->st_gid) != 0) {}
+        ::fchmod(fd_, existing_->st_mode & 07777);
     }
 }
 
@@ -93,27 +108,101 @@ AtomicFile::~AtomicFile()
 {
     if (fd_ >= 0)
         ::close(fd_);
-    if (!committed_)
-        ::unlink(tempPath_.c_str());
+    if (!committed_ && !tempName_.empty())
+        ::unlinkat(folder_, tempName_.c_str(), 0);
+    if (folder_ >= 0)
+        ::close(folder_);
+}
+
+// The target must be a regular file the process may write, and the file it was at the start
+// (and the expected file, when one is given); a target that does not exist is created.
+void AtomicFile::checkTarget()
+{
+    struct stat st {};
+    if (::fstatat(folder_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            failWrite(target_, errno);
+        if (expected_ || existing_)
+            failChanged(target_);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (expected_ || existing_)
+            failChanged(target_);
+        throw ImageIOError(OV_IMAGEIO_ERR_WRITE, target_ + ": not a regular file");
+    }
+    const FileIdentity found = FileIdentity::of(st);
+    if ((expected_ && found != *expected_) || (existing_ && found != FileIdentity::of(*existing_)) ||
+        (!existing_ && fd_ >= 0))
+        failChanged(target_);
+    // Refused as an in-place write would be: write protection, read-only file systems, ACLs.
+    if (::faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0)
+        failWrite(target_, errno);
+    existing_ = st;
+}
+
+void AtomicFile::createUnnamed()
+{
+    // Mode 0666 lets the umask decide for a new file; an existing target's bits follow.
+    fd_ = ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+        unnamed_ = true;
+        return;
+    }
+    if (!refusesUnnamed(errno))
+        failWrite(target_, errno);
+    createNamed();
+}
+
+void AtomicFile::createNamed()
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = name_ + ".ovtmp-" + uniqueSuffix();
+        fd_ = ::openat(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ >= 0) {
+            tempName_ = name;
+            return;
+        }
+        if (errno != EEXIST)
+            failWrite(target_, errno);
+    }
+    failWrite(target_, EEXIST);
+}
+
+// Gives the complete unnamed file a temporary name, from which it is renamed over the target.
+void AtomicFile::linkIn()
+{
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = name_ + ".ovtmp-" + uniqueSuffix();
+        if (::linkat(AT_FDCWD, self, folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            // Without /proc; needs the right to search by descriptor on older kernels.
+            (errno != EEXIST && ::linkat(fd_, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)) {
+            tempName_ = name;
+            return;
+        }
+        if (errno != EEXIST)
+            failWrite(target_, errno);
+    }
+    failWrite(target_, EEXIST);
 }
 
 void AtomicFile::commit()
 {
     if (faultAt(testing::CommitFault::Sync) || ::fsync(fd_) != 0)
-        failWrite(tempPath_, errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        failWrite(tempPath_, errno);
-    if (faultAt(testing::CommitFault::Rename) || ::rename(tempPath_.c_str(), target_.c_str()) != 0)
+        failWrite(target_, errno);
+    // Whatever happened to the name while the file was written, it must still be the target.
+    checkTarget();
+    if (unnamed_)
+        linkIn();
+    if (faultAt(testing::CommitFault::Rename) || ::renameat(folder_, tempName_.c_str(), folder_, name_.c_str()) != 0)
         failWrite(target_, errno);
     committed_ = true;
+    ::close(fd_);
+    fd_ = -1;
     // Make the rename itself durable; the new file is in place whatever this gives.
-    const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    ::fsync(folder_);
 }
 
 }  // namespace ov::imageio

@@ -1,31 +1,56 @@
-// A new file written beside its target and put in the target's place only when complete.
+// A new file written in its target's folder and put in the target's place only when complete.
 //
-// The constructor creates a temporary file in the target's folder. commit() flushes it to disk,
-// gives it the target's permission bits and renames it over the target. Without a successful
-// commit the temporary file is removed and the target is left as it was.
+// On Linux the new file has no name while it is written (O_TMPFILE): a crash, even kill -9,
+// leaves nothing in the folder. commit() flushes it to disk, links it in under a temporary name
+// and renames that over the target at once. Only where the file system refuses unnamed files is
+// the new file created under its temporary name ("NAME.ovtmp-XXXXXXXX"); a crash while it is
+// written can then leave that file behind. Without a successful commit the target is left as it
+// was and nothing of the new file remains.
+//
+// The target must be a regular file the process may write, as an in-place write would need:
+// replacing it by rename would otherwise ignore its write protection. A target given with an
+// expected identity must still be that file, at the start and again right before the rename. A
+// symbolic link is followed: the file it points to is replaced, the link kept.
 #pragma once
 
+#include "FileIdentity.h"
+
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace ov::imageio {
 
 class AtomicFile {
 public:
-    // Throws ImageIOError WRITE when the temporary file cannot be created.
-    explicit AtomicFile(const std::string& target);
+    // Throws ImageIOError WRITE (with the system's error) when the target cannot be replaced or
+    // the new file cannot be created, CHANGED when the target is not the expected file.
+    explicit AtomicFile(const std::string& target, std::optional<FileIdentity> expected = std::nullopt);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
+    // Open for reading and writing.
     int fd() const { return fd_; }
-    const std::string& tempPath() const { return tempPath_; }
-    // Throws ImageIOError WRITE; the target is then untouched.
+    // True when the new file has no name until commit.
+    bool unnamed() const { return unnamed_; }
+    // Throws ImageIOError WRITE or CHANGED; the target is then untouched.
     void commit();
 
 private:
-    std::string target_;
-    std::string tempPath_;
+    void checkTarget();
+    void createUnnamed();
+    void createNamed();
+    void linkIn();
+
+    std::string target_;  // the file that is replaced, links resolved (for messages)
+    std::string name_;    // its name in folder_
+    int folder_ = -1;
     int fd_ = -1;
+    bool unnamed_ = false;
+    std::string tempName_;  // the new file's name in folder_ once it has one
+    std::optional<FileIdentity> expected_;
+    std::optional<struct stat> existing_;  // the target as first found, when it exists
     bool committed_ = false;
 };
 
@@ -33,6 +58,8 @@ namespace testing {
 // Makes the next commit fail at the given step, to prove that a failed save keeps the target.
 enum class CommitFault { None, Sync, Rename };
 void injectCommitFault(CommitFault fault);
+// Creates the new file under its temporary name, as on a file system without unnamed files.
+void forceNamedTemporary(bool named);
 }  // namespace testing
 
 }  // namespace ov::imageio

@@ -10,24 +10,43 @@
 #include "PngCodec.h"
 #include "TiffCodec.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 namespace ov::imageio {
 namespace {
 
+// Why the thread's last call failed, for ovImageLastError.
+struct LastError {
+    char text[512];
+    int systemError;
+};
+thread_local LastError tLastError{};
+
+int noteFailure(int code, const char* text, int systemError) noexcept
+{
+    std::snprintf(tLastError.text, sizeof tLastError.text, "%s", text);
+    tLastError.systemError = systemError;
+    return code;
+}
+
 template <class Action>
 int resultOf(Action&& action) noexcept
 {
+    tLastError = LastError{};
     try {
         action();
         return OV_IMAGEIO_OK;
     } catch (const ImageIOError& e) {
-        return e.code();
+        return noteFailure(e.code(), e.what(), e.systemError());
     } catch (const std::bad_alloc&) {
-        return OV_IMAGEIO_ERR_MEMORY;
+        return noteFailure(OV_IMAGEIO_ERR_MEMORY, "out of memory", ENOMEM);
+    } catch (const std::exception& e) {
+        return noteFailure(OV_IMAGEIO_ERR_INTERNAL, e.what(), 0);
     } catch (...) {
-        return OV_IMAGEIO_ERR_INTERNAL;
+        return noteFailure(OV_IMAGEIO_ERR_INTERNAL, "internal error", 0);
     }
 }
 
@@ -49,6 +68,7 @@ void load(const char* path, ImageIODesc* desc, int flags)
         throw ImageIOError(OV_IMAGEIO_ERR_ARGUMENT, "load arguments");
     InputFile file(path);
     std::unique_ptr<LoadedImage> image = detectFormat(file) == FileFormat::Png ? readPng(file) : readTiff(file);
+    image->setSource(file.path(), file.identity());
     const ImageIODesc filled = image->describe();
     ImageRegistry::instance().add(std::move(image));
     *desc = filled;
@@ -100,9 +120,13 @@ void save(const char* path, const ImageIODesc* desc, int flags)
     FileSettings settings;
     ImagePixels foreign;
     const ImagePixels* pixels = nullptr;
+    // Saved under the name it was loaded from, an image goes back into the file it came from.
+    std::optional<FileIdentity> source;
     if (const LoadedImage* image = ImageRegistry::instance().find(rows)) {
         settings = settingsOfLoaded(*image, *desc);
         pixels = &image->pixels();
+        if (image->sourcePath() == path)
+            source = image->sourceIdentity();
     } else {
         if (!named)
             throw ImageIOError(OV_IMAGEIO_ERR_FORMAT, std::string(path) + ": no known format for this name");
@@ -114,7 +138,7 @@ void save(const char* path, const ImageIODesc* desc, int flags)
     if (named)
         settings.format = *named;
 
-    AtomicFile file(path);
+    AtomicFile file(path, source);
     if (settings.format == FileFormat::Png)
         writePng(file.fd(), settings, *pixels);
     else
@@ -150,4 +174,11 @@ extern "C" OV_IMAGEIO_API int ovImageSave(const char* path, const ImageIODesc* d
 extern "C" OV_IMAGEIO_API int ovImageRelease(ImageIODesc* desc)
 {
     return ov::imageio::resultOf([&] { ov::imageio::release(desc); });
+}
+
+extern "C" OV_IMAGEIO_API const char* ovImageLastError(int* systemError)
+{
+    if (systemError)
+        *systemError = ov::imageio::tLastError.systemError;
+    return ov::imageio::tLastError.text;
 }

@@ -23,6 +23,7 @@ InputFile::InputFile(const char* path) : path_(path)
         throw ImageIOError(OV_IMAGEIO_ERR_OPEN, path_ + ": not a regular file");
     }
     size_ = uint64_t(st.st_size);
+    identity_ = FileIdentity::of(st);
 }
 
 InputFile::~InputFile() { ::close(fd_); }

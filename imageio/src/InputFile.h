@@ -1,6 +1,8 @@
 // A regular file opened for reading, closed when the object goes.
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,11 +19,13 @@ public:
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
     uint64_t size() const { return size_; }
+    FileIdentity identity() const { return identity_; }
 
 private:
     std::string path_;
     int fd_ = -1;
     uint64_t size_ = 0;
+    FileIdentity identity_;
 };
 
 }  // namespace ov::imageio

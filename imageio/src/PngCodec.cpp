@@ -5,12 +5,14 @@
 
 #include "FdIo.h"
 #include "ImageIOError.h"
+#include "PngChunks.h"
 #include "ovImageIO.h"
 
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -26,6 +28,7 @@ struct PngContext {
     char error[256];
     bool profileTooLarge;
     bool ioFailed;
+    int systemError;  // errno of a failed write
     int fd;
     size_t pos;
     size_t len;
@@ -71,6 +74,8 @@ void readData(png_structp png, png_bytep out, size_t size)
 bool flushBuffer(PngContext* c)
 {
     const bool ok = !c->ioFailed && writeFully(c->fd, c->buffer, c->len);
+    if (!ok && !c->ioFailed)
+        c->systemError = errno;
     c->len = 0;
     c->ioFailed = !ok;
     return ok;
@@ -215,6 +220,19 @@ bool writeRowsGuarded(png_structp png, png_bytep row, const ImagePixels* pixels,
     return true;
 }
 
+// Writes the kept chunks of one side of the image data. sRGB goes only without a profile, which
+// takes its place.
+bool writeChunksGuarded(png_structp png, const FileSettings* settings, bool afterImage)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    for (const PngChunk& chunk : settings->pngChunks)
+        if (chunk.afterImage == afterImage && !(chunk.type == "sRGB" && !settings->profile.empty()))
+            png_write_chunk(png, reinterpret_cast<png_const_bytep>(chunk.type.data()), chunk.data.data(),
+                            chunk.data.size());
+    return true;
+}
+
 bool writeEndGuarded(png_structp png, png_infop info)
 {
     if (setjmp(png_jmpbuf(png)))
@@ -355,25 +373,28 @@ void writeHeader(const PngSession& write, const FileSettings& settings, const Im
         throw ImageIOError(OV_IMAGEIO_ERR_UNSUPPORTED, "PNG: the ICC profile does not fit this image");
 }
 
-void writePixels(const PngSession& write, const ImagePixels& pixels)
+void writePixels(const PngSession& write, const FileSettings& settings, const ImagePixels& pixels)
 {
     const ImageLayout& layout = pixels.layout();
     std::vector<uint8_t> row(layout.fileRowBytes());
     const bool written = writeInfoGuarded(write.png(), write.info(), layout.bitsPerSample) &&
+                         writeChunksGuarded(write.png(), &settings, false) &&
                          writeRowsGuarded(write.png(), row.data(), &pixels, layout.height) &&
+                         writeChunksGuarded(write.png(), &settings, true) &&
                          writeEndGuarded(write.png(), write.info()) && flushBuffer(write.context.get());
     if (!written) {
         if (write.context->ioFailed)
-            throw ImageIOError(OV_IMAGEIO_ERR_WRITE, "PNG: write error");
+            throw ImageIOError(OV_IMAGEIO_ERR_WRITE, std::string("PNG: ") + std::strerror(write.context->systemError),
+                               write.context->systemError);
         throw ImageIOError(OV_IMAGEIO_ERR_INTERNAL, std::string("PNG: ") + write.context->error);
     }
 }
 
-// Chunks the library has no use for whose libpng handlers allocate and zero the whole length the
+// Chunks whose libpng handlers allocate and zero the whole length the
 // chunk declares before reading it. libpng only warns about a length beyond its chunk allocation
 // limit, so a file of a few dozen bytes could cost a gigabyte and half a minute. libpng passes
-// over these chunks without keeping them, whatever their length; every other chunk is read as
-// before.
+// over these chunks without keeping them, whatever their length; the ones a save keeps are read
+// by readKeptPngChunks, with a bound on their size; every other chunk is read as before.
 constexpr png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0eXIf";
 constexpr int kSkippedChunkCount = int(sizeof kSkippedChunks / 5);
 
@@ -390,6 +411,7 @@ std::unique_ptr<LoadedImage> readPng(const InputFile& file)
 
     PngHeader header{};
     FileSettings settings = readSettings(read, header);
+    settings.pngChunks = readKeptPngChunks(file);
     ImagePixels pixels = ImagePixels::allocate(settings.layout);
     readPixels(read, header, pixels);
     if (!readEndGuarded(read.png()))
@@ -414,7 +436,7 @@ void writePng(int fd, const FileSettings& settings, const ImagePixels& pixels)
     if (eightBit)
         png_set_compression_strategy(write.png(), Z_RLE);
     writeHeader(write, settings, pixels.layout());
-    writePixels(write, pixels);
+    writePixels(write, settings, pixels);
 }
 
 }  // namespace ov::imageio

@@ -2,13 +2,16 @@
 
 #include "FdIo.h"
 #include "ImageIOError.h"
+#include "TiffFields.h"
 #include "ovImageIO.h"
 
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +23,7 @@ namespace {
 struct TiffStream {
     int fd;
     bool ioFailed = false;
+    int systemError = 0;     // errno of a failed write
     bool shortRead = false;  // a read past the end: the file is shorter than its directory says
     char error[256] = {};
 };
@@ -38,6 +42,8 @@ tmsize_t writeProc(thandle_t h, void* data, tmsize_t size)
     auto* s = static_cast<TiffStream*>(h);
     if (writeFully(s->fd, data, size_t(size)))
         return size;
+    if (!s->ioFailed)
+        s->systemError = errno;
     s->ioFailed = true;
     return -1;
 }
@@ -94,6 +100,8 @@ TiffHandle openTiff(TiffStream& stream, const char* name, const char* mode)
 
 [[noreturn]] void fail(int code, const TiffStream& s, const char* what)
 {
+    if (code == OV_IMAGEIO_ERR_WRITE && s.systemError)
+        throw ImageIOError(code, std::string("TIFF: ") + what + ": " + std::strerror(s.systemError), s.systemError);
     throw ImageIOError(s.ioFailed && code == OV_IMAGEIO_ERR_CORRUPT ? OV_IMAGEIO_ERR_OPEN : code,
                        std::string("TIFF: ") + what + (s.error[0] ? std::string(": ") + s.error : std::string()));
 }
@@ -312,6 +320,7 @@ std::unique_ptr<LoadedImage> readTiff(const InputFile& file)
     // file, and drops what it could not read; saving that back would lose it for good.
     if (stream.shortRead || stream.error[0])
         fail(OV_IMAGEIO_ERR_CORRUPT, stream, "damaged or truncated file");
+    readDescriptiveFields(tif.get(), settings.tiff);
     return std::make_unique<LoadedImage>(std::move(settings), std::move(pixels));
 }
 
@@ -324,7 +333,7 @@ void writeTiff(int fd, const FileSettings& settings, const ImagePixels& pixels)
     TiffHandle tif = openTiff(stream, "output", big ? "w8" : "w");
     if (!tif)
         fail(OV_IMAGEIO_ERR_WRITE, stream, "cannot start the file");
-    if (!setImageTags(tif.get(), settings, l))
+    if (!writeDescriptiveFields(tif.get(), settings.tiff) || !setImageTags(tif.get(), settings, l))
         fail(OV_IMAGEIO_ERR_INTERNAL, stream, "cannot set the image tags");
     writeRows(tif.get(), stream, pixels);
     if (!TIFFWriteDirectory(tif.get()) || stream.ioFailed)

@@ -42,7 +42,7 @@ TEST(SharedLibrary, ExportsOnlyLoadSaveAndRelease)
     }
     EXPECT_EQ(::pclose(pipe), 0);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"ovImageLoad", "ovImageRelease", "ovImageSave"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"ovImageLastError", "ovImageLoad", "ovImageRelease", "ovImageSave"}));
 }
 
 TEST(SharedLibrary, LoadsSavesAndReleasesThroughDlopen)

@@ -73,6 +73,7 @@ public:
         env_.unset("OV_FAKE_ENGINE_OVERRUN");
         env_.unset("OV_TESTDRIVE_WINDOW");
         env_.unset("OV_TESTDRIVE_RESULT_AT_OK");
+        env_.unset("OV_TESTDRIVE_BEFORE_OK");
     }
 
     // Puts the test build of libovImageIO.so that throws a text for paths holding

@@ -8,6 +8,8 @@
 //   engine's result (OV_FAKE_ENGINE_RESULT) right before OK, so that only OK's computation fails.
 //   "report" leaves the window to the user (real input) and, once it is closed, prints what the
 //   window showed last: "ZOOM <zoom> FIT <fit factor> EDGES <0|1>".
+//   OV_TESTDRIVE_BEFORE_OK, when set, is a shell command run right before OK (while the window is
+//   open), for changes to the image file behind the window's back.
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QMessageBox>
@@ -55,6 +57,9 @@ void scriptedWindowLoop(OVApp& app, MyMainWindow& window)
         }
         if (qEnvironmentVariableIsSet("OV_TESTDRIVE_RESULT_AT_OK"))
             qputenv("OV_FAKE_ENGINE_RESULT", qgetenv("OV_TESTDRIVE_RESULT_AT_OK"));
+        if (qEnvironmentVariableIsSet("OV_TESTDRIVE_BEFORE_OK") &&
+            std::system(qgetenv("OV_TESTDRIVE_BEFORE_OK").constData()) != 0)
+            std::fprintf(stderr, "OV_TESTDRIVE_BEFORE_OK failed\n");
         if (action == "ok-overrun")
             qputenv("OV_FAKE_ENGINE_OVERRUN", "1");
         window.okClicked();

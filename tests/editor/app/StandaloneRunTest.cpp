@@ -5,8 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "AsOtherUser.h"
 #include "EditorProgramStage.h"
+#include "MetadataFixtures.h"
 #include "RawImage.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,8 +130,82 @@ TEST_P(StandaloneRunTest, FailedSaveIsReported)
     EXPECT_EQ(run.exitStatus, 255) << run.out << run.err;
     const std::vector<std::string> fatal = run.fatalLines();
     ASSERT_EQ(fatal.size(), 1u) << run.out;
-    EXPECT_NE(fatal[0].find("Cannot Save Image - Error Code: 2004"), std::string::npos) << fatal[0];
+    EXPECT_NE(fatal[0].find("Cannot Save Image - Error Code: 2004 | " + std::string(std::strerror(EFBIG))),
+              std::string::npos)
+        << fatal[0];
     EXPECT_EQ(ovtest::readBytes(path), bytes);
+}
+
+// The program's command prefix that runs it as a user who is not root; empty when the tests
+// already run as such a user. The stage is opened to that user.
+std::string asOtherUser(const EditorProgramStage& stage)
+{
+    ovtest::openToOtherUser(stage.file("").string());
+    if (::geteuid() != 0)
+        return "";
+    return "setpriv --reuid=" + std::to_string(ovtest::kOtherUser) + " --regid=" + std::to_string(ovtest::kOtherUser) +
+           " --clear-groups";
+}
+
+// A photo the user may not write, and a photo replaced by a link to another file while the window
+// was open, are not saved: the box tells why, nothing in the folder changes and the run ends
+// with -1.
+TEST_P(StandaloneRunTest, SaveRefusedForReadOnlyOrReplacedPhoto)
+{
+    struct Refusal {
+        const char* name;
+        mode_t mode;
+        std::string beforeOk;
+        std::string detail;
+    };
+    const std::string path = writeImage();
+    const std::string other = stage_.file("other").string();
+    const Refusal refusals[] = {{"read-only", 0444, "", std::strerror(EACCES)},
+                                {"replaced by a link", 0644,
+                                 "cp '" + path + "' '" + other + "' && ln -sf '" + other + "' '" + path + "'",
+                                 "The file was replaced, moved or removed after it was opened."}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove(path);
+        std::filesystem::remove(other);
+        writeImage();
+        const std::vector<std::uint8_t> bytes = ovtest::readBytes(path);
+        const std::string prefix = asOtherUser(stage_);
+        ASSERT_EQ(::chmod(path.c_str(), r.mode), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(path.c_str(), ovtest::kOtherUser, ovtest::kOtherUser), 0);
+        }
+        stage_.env().set("OV_TESTDRIVE_WINDOW", "ok");
+        stage_.env().set("OV_TESTDRIVE_BEFORE_OK", r.beforeOk);
+        const ProgramRun run = stage_.run({"-", path}, prefix);
+        EXPECT_EQ(run.exitStatus, 255) << run.out << run.err;
+        const std::vector<std::string> fatal = run.fatalLines();
+        ASSERT_EQ(fatal.size(), 1u) << run.out << run.err;
+        EXPECT_NE(fatal[0].find("Cannot Save Image - Error Code: 2004 | " + r.detail), std::string::npos) << fatal[0];
+        EXPECT_EQ(ovtest::readBytes(path), bytes) << "the file the name leads to was changed";
+        EXPECT_EQ(std::filesystem::is_symlink(path), !r.beforeOk.empty());
+    }
+}
+
+// A file that carries text, EXIF and XMP data keeps them through OK.
+TEST(StandaloneMetadata, OkKeepsTextExifAndXmp)
+{
+    for (const bool tiff : {false, true}) {
+        SCOPED_TRACE(tiff ? "TIFF" : "PNG");
+        EditorProgramStage stage(EditorProgram::TestDrive, EngineLibrary::Fake);
+        const std::string path = stage.file(tiff ? "photo.tif" : "photo.png").string();
+        tiff ? ovtest::writeTiffWithMetadata(path) : ovtest::writePngWithMetadata(path);
+        const auto metadata = tiff ? ovtest::tiffMetadata(path) : ovtest::pngMetadata(path);
+        const std::vector<std::uint8_t> bytes = ovtest::readBytes(path);
+        stage.env().set("OV_TESTDRIVE_WINDOW", "ok");
+        const ProgramRun run = stage.run({"-", path});
+        EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+        EXPECT_NE(ovtest::readBytes(path), bytes) << "nothing was saved";
+        EXPECT_EQ(tiff ? ovtest::tiffMetadata(path) : ovtest::pngMetadata(path), metadata);
+        EXPECT_TRUE(metadata.count(tiff ? "XMP" : "XML:com.adobe.xmp"));
+        EXPECT_TRUE(metadata.count(tiff ? "ExposureTime" : "eXIf"));
+        EXPECT_TRUE(metadata.count("Copyright"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StandaloneRunTest, ::testing::ValuesIn(kFileCases),
