@@ -478,6 +478,13 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     </message>
 </context>
 <context>
+    <name>OvMain</name>
+    <message>
+        <source>The image is too large for the memory available.</source>
+        <translation>画像が大きすぎて、使用できるメモリに収まりません。</translation>
+    </message>
+</context>
+<context>
     <name>OvPreferencesDialog</name>
     <message>
         <source>Preferences</source>
