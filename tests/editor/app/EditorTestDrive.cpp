@@ -6,7 +6,11 @@
 // - The shown window's run is scripted by OV_TESTDRIVE_WINDOW: "ok" clicks OK, "cancel" clicks
 //   Cancel, once the event loop runs. OV_TESTDRIVE_RESULT_AT_OK, when set, becomes the fake
 //   engine's result (OV_FAKE_ENGINE_RESULT) right before OK, so that only OK's computation fails.
+//   Before it acts, the run prints "PRESETS <n>", the number of rows of the preset list.
+// - Every other message box prints "BOX <text>" and is closed.
+#include <QApplication>
 #include <QByteArray>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -16,6 +20,7 @@
 #include "app/EditorMain.h"
 #include "app/OVApp.h"
 #include "core/FatalErrorBox.h"
+#include "presets/OvPresets.h"
 #include "window/MyMainWindow.h"
 
 namespace {
@@ -28,10 +33,28 @@ FatalChoice printFatalLine(QMessageBox& box)
     return FatalChoice::Cancel;
 }
 
+// Closes the message boxes that a run shows besides the fatal-error box, printing their texts.
+void closeMessageBoxes()
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        std::printf("BOX %s\n", box->text().toUtf8().constData());
+        std::fflush(stdout);
+        box->done(QMessageBox::Cancel);
+    });
+    timer->start(20);
+}
+Q_COREAPP_STARTUP_FUNCTION(closeMessageBoxes)
+
 void scriptedWindowLoop(OVApp& app, MyMainWindow& window)
 {
     const QByteArray action = qgetenv("OV_TESTDRIVE_WINDOW");
     QTimer::singleShot(0, &window, [&window, action] {
+        std::printf("PRESETS %d\n", window.presets ? window.presets->presetList->count() : -1);
+        std::fflush(stdout);
         if (action == "cancel") {
             window.cancelClicked();
             return;
