@@ -11,6 +11,7 @@
 #include "app/EditorRun.h"
 #include "app/HostMode.h"
 #include "app/OVApp.h"
+#include "app/RuntimeFolder.h"
 #include "app/StandaloneMode.h"
 #include "core/EditorSettings.h"
 #include "core/FatalErrorBox.h"
@@ -58,6 +59,7 @@ int runEditor(int argc, char** argv, const EditorRunHooks& hooks)
     const int rawArgc = argc;
     const std::optional<std::string> file = argc > 2 ? std::optional<std::string>(argv[2]) : std::nullopt;
 
+    const ov::RuntimeFolder runtimeFolder;
     OVApp app(argc, argv);
     setUpApplication(app);
     ScopedTrace trace;

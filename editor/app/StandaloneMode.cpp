@@ -5,8 +5,12 @@
 
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <new>
+#include <optional>
 
 #include "app/EditorRun.h"
+#include "app/MemoryBudget.h"
 #include "app/OVApp.h"
 #include "core/FatalErrorBox.h"
 #include "core/ThrownText.h"
@@ -109,6 +113,28 @@ std::optional<HostImage> hostImageOf(const ImageIODesc& desc)
     return image;
 }
 
+// The load failure of an image that the library read but memory cannot hold.
+void showTooLargeForMemory()
+{
+    traceAddr("OQ-Main() - Image IO image loading failed", kEnd);
+    showFatalError(2003, mainText("Cannot Load Image"),
+                   QCoreApplication::translate("OvMain", "The image is too large for the memory available."));
+}
+
+// The display image and the window over the loaded rows: nothing when memory cannot hold them,
+// which ends the run as a load failure.
+std::optional<QImage> displayImageOf(const HostImage& image)
+{
+    const std::optional<std::uint64_t> available = availableMemoryBytes();
+    if (available && displayMemoryBytes(image.width, image.height) > *available)
+        return std::nullopt;
+    try {
+        return makeDisplayImage(image, QImage::Format_RGB32);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 // The window on the loaded image; on OK the result saved in place.
 int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const EditorRunHooks& hooks)
 {
@@ -121,9 +147,19 @@ int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const E
     const int iccSize = int(std::uint32_t(desc.iccSize));
     imProc->setSourceProfile(iccSize > 0 && desc.icc ? desc.icc : nullptr, iccSize);
 
-    QImage display = makeDisplayImage(*image, QImage::Format_RGB32);
-    RunWindow window(app, display, *image, defaultParams());
-    const WindowOutcome outcome = window.run(true, hooks);
+    std::optional<QImage> display = displayImageOf(*image);
+    if (!display) {
+        showTooLargeForMemory();
+        return -1;
+    }
+    std::unique_ptr<RunWindow> window;
+    try {
+        window = std::make_unique<RunWindow>(app, *display, *image, defaultParams());
+    } catch (const std::bad_alloc&) {
+        showTooLargeForMemory();
+        return -1;
+    }
+    const WindowOutcome outcome = window->run(true, hooks);
     if (outcome.failure) {
         // A thrown text's code has shown its box already.
         if (!*outcome.failure)
@@ -177,6 +213,10 @@ int runStandaloneMode(OVApp& app, const std::string* path, char** argv, const Ed
         const QString text = thrownText(std::current_exception());
         showFatalError(2004, mainText(QT_TRANSLATE_NOOP("OvMain", "Cannot Load Image")), text);
         traceAddr("OQ-Main() - Image IO image loading failed", &text);
+        return -1;
+    }
+    if (loaded == OV_IMAGEIO_ERR_MEMORY) {
+        showTooLargeForMemory();
         return -1;
     }
     if (loaded != 0) {

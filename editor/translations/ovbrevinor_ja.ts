@@ -519,6 +519,10 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
         <source>The file was replaced, moved or removed after it was opened.</source>
         <translation>ファイルは開いた後に置き換え、移動または削除されました。</translation>
     </message>
+    <message>
+        <source>The image is too large for the memory available.</source>
+        <translation>画像が大きすぎて、使用できるメモリに収まりません。</translation>
+    </message>
 </context>
 <context>
     <name>OvPreferencesDialog</name>

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 namespace ov {
@@ -53,7 +54,7 @@ int fillTemporary(int fd, mode_t mode, std::string_view text)
 
 }  // namespace
 
-int readTextFile(const std::string& path, std::string& text)
+int readTextFile(const std::string& path, std::string& text, std::size_t maxBytes)
 {
     text.clear();
     // Non-blocking, so that a FIFO in the file's place cannot hang the caller.
@@ -65,6 +66,8 @@ int readTextFile(const std::string& path, std::string& text)
         return errno;
     if (!S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (std::uintmax_t(st.st_size) > maxBytes)
+        return EFBIG;
     char buffer[8192];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -75,6 +78,10 @@ int readTextFile(const std::string& path, std::string& text)
         }
         if (n == 0)
             return 0;
+        if (std::size_t(n) > maxBytes - text.size()) {  // the file grew while it was read
+            text.clear();
+            return EFBIG;
+        }
         text.append(buffer, std::size_t(n));
     }
 }

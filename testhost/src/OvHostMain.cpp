@@ -107,8 +107,8 @@ std::string reasonOf(int err)
 ParamsItems readParamsFile(const std::string& path)
 {
     std::string text;
-    if (const int err = ov::readTextFile(path, text))
-        throw CommandFailure("cannot read " + path + ": " + reasonOf(err));
+    if (const int err = ov::readTextFile(path, text, ovhost::kMaxParamsTextBytes))
+        throw CommandFailure("cannot read " + path + ": " + (err == EFBIG ? ovhost::tooLongText() : reasonOf(err)));
     try {
         return ovhost::parseParamsText(text);
     } catch (const ovhost::ParamsTextError& e) {

@@ -1,10 +1,12 @@
 #include "testhost/ParamsText.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 #include "ovbridge/ParamsTable.h"
 
@@ -33,6 +35,25 @@ std::string_view trimmed(std::string_view s)
     throw ParamsTextError("line " + std::to_string(lineNumber) + ": " + what);
 }
 
+// A real as strtod reads it in the C locale (decimal or hexadecimal), taking the whole text. A
+// value too small for a normal double reads as the nearest subnormal or zero, as the writer's
+// shortest texts of subnormals need; a value beyond the largest double, infinity and NaN are
+// refused: no parameter takes them.
+std::optional<double> realValue(const std::string& value)
+{
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
+    if (value.empty() || !cLocale)
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double v = ::strtod_l(value.c_str(), &end, cLocale);
+    if (end != value.c_str() + value.size() || !std::isfinite(v))
+        return std::nullopt;
+    if (errno == ERANGE && std::fabs(v) > 1.0)
+        return std::nullopt;  // overflow where the rounding mode gives the largest double, not infinity
+    return v;
+}
+
 DescriptorItem parseLine(std::string_view line, std::size_t lineNumber)
 {
     const auto blank = line.find_first_of(" \t");
@@ -54,18 +75,18 @@ DescriptorItem parseLine(std::string_view line, std::size_t lineNumber)
             fault(lineNumber, "\"" + value + "\" is no integer");
         return DescriptorItem::ofInteger(key, v);
     }
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != 0 || errno == ERANGE || !std::isfinite(v))
+    const std::optional<double> v = realValue(value);
+    if (!v)
         fault(lineNumber, "\"" + value + "\" is no number");
-    return DescriptorItem::ofFloat(key, v);
+    return DescriptorItem::ofFloat(key, *v);
 }
 
 }  // namespace
 
 std::vector<DescriptorItem> parseParamsText(std::string_view text)
 {
+    if (text.size() > kMaxParamsTextBytes)
+        throw ParamsTextError(tooLongText());
     std::vector<DescriptorItem> items;
     std::size_t lineNumber = 0;
     while (!text.empty()) {
@@ -80,16 +101,20 @@ std::vector<DescriptorItem> parseParamsText(std::string_view text)
     return items;
 }
 
+std::string tooLongText()
+{
+    return "longer than " + std::to_string(kMaxParamsTextBytes / 1024) +
+           " KiB: no parameter text is that long (20 lines hold every parameter)";
+}
+
 std::string formatParamsText(const std::vector<DescriptorItem>& items)
 {
     std::string text;
     for (const DescriptorItem& item : items) {
         char value[64];
-        if (item.type == typeInteger)
-            std::snprintf(value, sizeof value, "%d", item.integer);
-        else
-            std::snprintf(value, sizeof value, "%.17g", item.real);
-        text += keyText(item.key) + " " + value + "\n";
+        const auto [end, ec] = item.type == typeInteger ? std::to_chars(value, value + sizeof value, item.integer)
+                                                        : std::to_chars(value, value + sizeof value, item.real);
+        text += keyText(item.key) + " " + std::string(value, ec == std::errc() ? end : value) + "\n";
     }
     return text;
 }

@@ -100,6 +100,41 @@ TEST_F(OvhostCommand, FiltersTheSamplePhotograph)
     EXPECT_EQ(r->at("width"), "512");
 }
 
+// What --save-params writes, --params reads back: the saved file of a run on it is the same.
+TEST_F(OvhostCommand, SavedParametersReadBackToTheSameValues)
+{
+    ovtest::writePng(file("in.png"), ovtest::makeImage(3, 3, 3, 0, 8));
+    ovtest::writeFile(file("params.txt"), "ftbt 0x1p-1044\ndtk_ -0\ndtbt 0.69\ndtlg 1e308\nlb__ 4.9e-324\n");
+    ASSERT_EQ(
+        ovhost({"--params", file("params.txt"), "--save-params", file("saved.txt"), file("in.png"), file("out.png")}),
+        0)
+        << errText();
+    const std::string saved = ovtest::readFile(file("saved.txt"));
+    for (const char* line : {"ftbt 5.304989477e-315\n", "dtk_ -0\n", "dtbt 0.69\n", "dtlg 1e+308\n", "lb__ 5e-324\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+
+    ASSERT_EQ(
+        ovhost({"--params", file("saved.txt"), "--save-params", file("again.txt"), file("in.png"), file("out.png")}), 0)
+        << errText();
+    EXPECT_EQ(ovtest::readFile(file("again.txt")), saved);
+}
+
+// A parameter file far beyond what 20 parameters take is refused before it is read: a sparse
+// file of 180 MB costs no memory and no time.
+TEST_F(OvhostCommand, OversizedParameterFileIsRefusedUnread)
+{
+    ovtest::writePng(file("in.png"), ovtest::makeImage(3, 3, 3, 0, 8));
+    for (const std::uintmax_t size : {std::uintmax_t(64 * 1024 + 1), std::uintmax_t(180) << 20}) {
+        SCOPED_TRACE(size);
+        ovtest::writeFile(file("big.txt"), "bvsz 1\n");
+        std::filesystem::resize_file(file("big.txt"), size);
+        EXPECT_EQ(ovhost({"--params", file("big.txt"), file("in.png"), file("out.png")}), 2);
+        EXPECT_NE(errText().find("big.txt: longer than 64 KiB"), std::string::npos) << errText();
+        EXPECT_FALSE(std::filesystem::exists(file("out.png")));
+        EXPECT_FALSE(report()) << "the filter ran";
+    }
+}
+
 TEST_F(OvhostCommand, ExitStatusTellsCancelFromFailure)
 {
     ovtest::writePng(file("in.png"), ovtest::makeImage(3, 3, 3, 0, 8));

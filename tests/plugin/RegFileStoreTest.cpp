@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "TestSupport.h"
@@ -106,6 +107,57 @@ TEST_F(RegFileStoreTest, MissingOrUnreadableFileFailsToOpen)
     ASSERT_EQ(::mkfifo(dir_.str("fifo").c_str(), 0600), 0);
     env_.set("OV_REGISTRY_FILE", dir_.str("fifo"));  // must not block
     EXPECT_FALSE(CRegistry().Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
+}
+
+struct InstallationCase {
+    const char* codeFile;
+    const char* registry;  // empty: no installation
+};
+
+// An installation keeps its registry file in PREFIX/etc/orvelworks beside PREFIX/bin, where the
+// editor lies, and PREFIX/lib/orvelbrevinor3/plugins, where the plug-in module lies.
+TEST(InstallationRegistry, IsFoundFromTheProgramOrModuleFile)
+{
+    const InstallationCase cases[] = {
+        {"/opt/ob/bin/ovbrevinor3_x64", "/opt/ob/etc/orvelworks/registry.reg"},
+        {"/opt/ob/lib/orvelbrevinor3/plugins/ovbrevinor3ps_x64.so", "/opt/ob/etc/orvelworks/registry.reg"},
+        {"/home/a b/Orvel Works/bin/ovhost", "/home/a b/Orvel Works/etc/orvelworks/registry.reg"},
+        {"/opt/ob/./bin/ovbrevinor3_x64", "/opt/ob/etc/orvelworks/registry.reg"},
+        {"/bin/ovbrevinor3_x64", "/etc/orvelworks/registry.reg"},
+        {"/opt/ob/plugins/ovbrevinor3ps_x64.so", ""},
+        {"/opt/ob/lib/plugins/ovbrevinor3ps_x64.so", ""},
+        {"/opt/ob/build/tests/plugin_registry_tests", ""},
+        {"bin/ovbrevinor3_x64", ""},  // not a path from the root
+        {"", ""},
+    };
+    for (const InstallationCase& c : cases) {
+        SCOPED_TRACE(c.codeFile);
+        EXPECT_EQ(ov::installationRegistryFile(c.codeFile), c.registry);
+    }
+    EXPECT_EQ(ov::ownCodeFile(), std::filesystem::read_symlink("/proc/self/exe"));
+}
+
+// $OV_REGISTRY_FILE first, then the file of the installation the code runs from, then the file
+// of the configured prefix.
+TEST(InstallationRegistry, ComesAfterTheEnvironmentAndBeforeTheConfiguredFile)
+{
+    ovtest::TempDir prefix;
+    ovtest::EnvGuard env;
+    const std::string program = prefix.str("bin/ovbrevinor3_x64");
+    const std::string module = prefix.str("lib/orvelbrevinor3/plugins/ovbrevinor3ps_x64.so");
+    const std::string installed = prefix.str("etc/orvelworks/registry.reg");
+    env.unset("OV_REGISTRY_FILE");
+    const std::string configured = ov::registryFilePathFor("/nowhere/ovbrevinor3_x64");
+    EXPECT_EQ(ov::registryFilePathFor(program), configured) << "no registry file in the installation";
+
+    std::filesystem::create_directories(prefix.path() / "etc" / "orvelworks");
+    ovtest::writeFile(installed, kFixture);
+    EXPECT_EQ(ov::registryFilePathFor(program), installed);
+    EXPECT_EQ(ov::registryFilePathFor(module), installed);
+    env.set("OV_REGISTRY_FILE", "");
+    EXPECT_EQ(ov::registryFilePathFor(module), installed);
+    env.set("OV_REGISTRY_FILE", prefix.str("other.reg"));
+    EXPECT_EQ(ov::registryFilePathFor(program), prefix.str("other.reg"));
 }
 
 // The installation writes its values through RegKey.

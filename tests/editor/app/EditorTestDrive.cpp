@@ -10,8 +10,12 @@
 //   window showed last: "ZOOM <zoom> FIT <fit factor> EDGES <0|1>".
 //   OV_TESTDRIVE_BEFORE_OK, when set, is a shell command run right before OK (while the window is
 //   open), for changes to the image file behind the window's back.
+//   Before it acts, the run prints "PRESETS <n>", the number of rows of the preset list.
+// - Every other message box prints "BOX <text>" and is closed.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QByteArray>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -21,6 +25,7 @@
 #include "app/EditorMain.h"
 #include "app/OVApp.h"
 #include "core/FatalErrorBox.h"
+#include "presets/OvPresets.h"
 #include "window/MyMainWindow.h"
 #include "window/OvImage.h"
 
@@ -42,6 +47,22 @@ void printWindowState(const MyMainWindow& window)
     std::fflush(stdout);
 }
 
+// Closes the message boxes that a run shows besides the fatal-error box, printing their texts.
+void closeMessageBoxes()
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        std::printf("BOX %s\n", box->text().toUtf8().constData());
+        std::fflush(stdout);
+        box->done(QMessageBox::Cancel);
+    });
+    timer->start(20);
+}
+Q_COREAPP_STARTUP_FUNCTION(closeMessageBoxes)
+
 void scriptedWindowLoop(OVApp& app, MyMainWindow& window)
 {
     const QByteArray action = qgetenv("OV_TESTDRIVE_WINDOW");
@@ -51,6 +72,8 @@ void scriptedWindowLoop(OVApp& app, MyMainWindow& window)
         return;
     }
     QTimer::singleShot(0, &window, [&window, action] {
+        std::printf("PRESETS %d\n", window.presets ? window.presets->presetList->count() : -1);
+        std::fflush(stdout);
         if (action == "cancel") {
             window.cancelClicked();
             return;

@@ -1,7 +1,11 @@
 // Stand-alone runs of the editor program on image files: the test driver with the fake engine and
 // libovImageIO.so beside it, OK or Cancel scripted, the file read back with libpng and libtiff.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -243,6 +247,71 @@ TEST(StandaloneArguments, ThrownLoadFailureIsReported)
     ASSERT_EQ(fatal.size(), 1u) << run.out;
     EXPECT_NE(fatal[0].find("Cannot Load Image - Error Code: 2004 | ovImageIO: thrown on request"), std::string::npos)
         << fatal[0];
+}
+
+// A PNG of width x height black pixels, which deflate shrinks to a thousandth: a small file that
+// grows to gigabytes once it is loaded.
+void writeBlankPng(const std::string& path, int width, int height)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    ASSERT_TRUE(png && info);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        FAIL() << "libpng failed";
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(std::size_t(width) * 3, 0);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    ASSERT_EQ(std::fclose(file), 0);
+}
+
+// A decompression bomb: a PNG declaring 20000 x 20000 pixels, which the library accepts (1.2 GB of
+// rows) and the editor's display copies would take 4.8 GB more. With the address space limited,
+// the run ends as a load failure that says why, whether the library or the editor runs out, and
+// the file stays as it was.
+TEST(StandaloneArguments, ImageTooLargeForMemoryIsALoadFailure)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory needs an unlimited address space";
+#else
+    EditorProgramStage drive(EditorProgram::TestDrive, EngineLibrary::Fake);
+    const std::string path = drive.file("bomb.png").string();
+    writeBlankPng(path, 20000, 20000);
+    const std::string before = ovtest::readFile(path);
+    ASSERT_LT(before.size(), 2u << 20);
+    drive.env().set("OV_TESTDRIVE_WINDOW", "ok");
+
+    // 1 GiB: the library cannot set aside the rows. 3 GiB: it can, and the editor's display
+    // copies do not fit beside them.
+    for (const char* limitKiB : {"1048576", "3145728"}) {
+        SCOPED_TRACE(limitKiB);
+        const ProgramRun run = drive.run({"-", path}, std::string("ulimit -v ") + limitKiB + ";");
+        EXPECT_EQ(run.exitStatus, 255) << run.out << run.err;
+        const std::vector<std::string> fatal = run.fatalLines();
+        ASSERT_EQ(fatal.size(), 1u) << run.out << run.err;
+        EXPECT_EQ(fatal[0],
+                  "FATAL Cannot Load Image - Error Code: 2003 | The image is too large for the memory available.");
+        EXPECT_EQ(run.out.find("PRESETS"), std::string::npos) << "the window ran";
+        EXPECT_TRUE(ovtest::readFile(path) == before);
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(drive.file("")))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 4u) << "only bomb.png, the registry file and the run's two outputs";
+#endif
 }
 
 }  // namespace
