@@ -117,7 +117,7 @@ std::optional<HostImage> hostImageOf(const ImageIODesc& desc)
 void showTooLargeForMemory()
 {
     traceAddr("OQ-Main() - Image IO image loading failed", kEnd);
-    showFatalError(2003, mainText("Cannot Load Image"),
+    showFatalError(2003, mainText(QT_TRANSLATE_NOOP("OvMain", "Cannot Load Image")),
                    QCoreApplication::translate("OvMain", "The image is too large for the memory available."));
 }
 
