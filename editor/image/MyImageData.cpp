@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FilterJob.h"
+#include "core/FlagScope.h"
 #include "core/Trace.h"
 #include "engine/EngineCallbacks.h"
 #include "engine/OvImProc.h"
@@ -14,18 +15,6 @@
 #include "window/OvWindowApi.h"
 
 namespace {
-
-// Sets a flag for its lifetime.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag(flag) { flag = true; }
-    ~FlagScope() { flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag;
-};
 
 // A buffer of rows + 1 rows (the engine may read one row past the last).
 std::vector<uchar> rowBuffer(const PreviewGeometry& g)
@@ -67,7 +56,7 @@ void MyImageData::doParamChanged(const piParam* params)
         rerunWanted_ = false;
         bool done = false;
         try {
-            FlagScope busyScope(busyFlag());
+            ov::FlagScope busyScope(busyFlag());
             done = computePreview(current);
         } catch (...) {
             endRunWithUnknownFailure();
