@@ -203,8 +203,7 @@ void MyMainWindow::closeEvent(QCloseEvent* event)
 
 bool MyMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Read at every tool tip, so that a change in the preferences takes effect at once.
-    if (event->type() == QEvent::ToolTip && !toolTipsEnabled())
+    if (isSuppressedToolTip(event))
         return true;
     return QDialog::eventFilter(watched, event);
 }
