@@ -20,7 +20,9 @@
 namespace {
 
 constexpr double kZoomStep = 1.41421356;
-constexpr double kMaxZoom = 4.0;
+// The zoom-in button is disabled from here on: the steps reach the largest zoom only up to
+// rounding (2.82842712 x 1.41421356 = 3.99999997).
+constexpr double kZoomInLimit = OvImage::kMaxZoom - 1e-4;
 constexpr int kResizeSettleMs = 1000;
 
 }  // namespace
@@ -28,7 +30,7 @@ constexpr int kResizeSettleMs = 1000;
 void MyMainWindow::zoomIn()
 {
     const double zoom = previewImage_->zoom;
-    if (zoom >= kMaxZoom)
+    if (zoom >= OvImage::kMaxZoom)
         return;
     double next = zoom * kZoomStep;
     if (zoom < 1.0 && next > 1.0)
@@ -78,7 +80,7 @@ void MyMainWindow::handleResizeTimerEvent()
         zoomOutButton_->setEnabled(false);
         zoomFitButton_->setEnabled(false);
     }
-    if (zoom >= 3.9999)
+    if (zoom >= kZoomInLimit)
         zoomInButton_->setEnabled(false);
     if (zoom >= 0.999 && zoom <= 1.001)
         zoom100Button_->setEnabled(false);
