@@ -13,6 +13,7 @@
 #include "app/OVApp.h"
 #include "app/StandaloneMode.h"
 #include "core/EditorSettings.h"
+#include "core/EditorVersion.h"
 #include "core/FatalErrorBox.h"
 #include "core/ThrownText.h"
 #include "core/Trace.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr char kOrganizationDomain[] = "orvelworks.com";
-constexpr char kApplicationVersion[] = "3.0.2";
 
 // The settings store's names, the icon and the style of every window.
 void setUpApplication(OVApp& app)
@@ -31,7 +31,7 @@ void setUpApplication(OVApp& app)
     QCoreApplication::setOrganizationDomain(kOrganizationDomain);
     QCoreApplication::setOrganizationName(kSettingsOrganization);
     QCoreApplication::setApplicationName(kSettingsApplication);
-    QCoreApplication::setApplicationVersion(kApplicationVersion);
+    QCoreApplication::setApplicationVersion(ov::kEditorVersion);
     QApplication::setWindowIcon(QIcon(":/resources/myApp_icon.png"));
     QApplication::setStyle(new OvStyle);
 }
