@@ -42,9 +42,9 @@ std::unique_ptr<OvImProc> bindEngine()
     try {
         return std::make_unique<OvImProc>();
     } catch (const ThrownText& text) {
-        showFatalError(2000, ov::mainText(QT_TRANSLATE_NOOP("OvMain", "Proc Engine Not Found")), text.text());
+        showFatalError(ov::fatal::kEngineNotFound, text.text());
     } catch (...) {
-        showFatalError(2000, ov::mainText(QT_TRANSLATE_NOOP("OvMain", "Proc Engine Not Found")), QString());
+        showFatalError(ov::fatal::kEngineNotFound, QString());
     }
     return nullptr;
 }

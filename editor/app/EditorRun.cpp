@@ -1,7 +1,5 @@
 #include "app/EditorRun.h"
 
-#include <QCoreApplication>
-
 #include <new>
 
 #include "app/OVApp.h"
@@ -75,7 +73,5 @@ WindowOutcome RunWindow::outcome() const
 {
     return WindowOutcome{window_->errorCode, window_->currentParams, window_->runFailure()};
 }
-
-QString mainText(const char* text) { return QCoreApplication::translate("OvMain", text); }
 
 }  // namespace ov

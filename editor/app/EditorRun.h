@@ -60,7 +60,4 @@ private:
     std::unique_ptr<MyMainWindow> window_;
 };
 
-// The fatal-error box's texts, translated in the editor's main context.
-QString mainText(const char* text);
-
 }  // namespace ov

@@ -91,7 +91,7 @@ int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const E
     const ImageIODesc& desc = io.desc();
     const std::optional<HostImage> image = hostImageOf(desc);
     if (!image) {
-        showFatalError(2003, mainText("Cannot Load Image"), QString());
+        showFatalError(fatal::kImageNotLoaded, QString());
         return -1;
     }
     const int iccSize = int(std::uint32_t(desc.iccSize));
@@ -103,7 +103,7 @@ int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const E
     if (outcome.failure) {
         // A thrown text's code has shown its box already.
         if (!*outcome.failure)
-            showFatalError(2007, mainText("Unknown Exception from GUI"), QString());
+            showFatalError(fatal::kUnknownGuiException, QString());
         return -1;
     }
     if (outcome.errorCode == 1)
@@ -117,11 +117,11 @@ int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const E
     } catch (...) {
         const QString text = thrownText(std::current_exception());
         traceAddr("OQ-Main() - Image IO image saving failed", &text);
-        showFatalError(2004, mainText("Cannot Save Image"), text);
+        showFatalError(fatal::kImageNotSaved, text);
         return -1;
     }
     if (saved != 0) {
-        showFatalError(2004, mainText("Cannot Save Image"), QString());
+        showFatalError(fatal::kImageNotSaved, QString());
         return -1;
     }
     return 0;
@@ -132,18 +132,18 @@ int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const E
 int runStandaloneMode(OVApp& app, const std::string* path, char** argv, const EditorRunHooks& hooks)
 {
     if (!path) {
-        showFatalError(2003, mainText("Cannot Load Image"), QString());
+        showFatalError(fatal::kImageNotLoaded, QString());
         return -1;
     }
     ImageIOLibrary io;
     traceAddr("OQ-Main() - Image IO start to load ovImageIO dll", kBegin);
     if (!io.load()) {
-        showFatalError(2002, mainText("Library Not Loaded"), io.errorString());
+        showFatalError(fatal::kImageIoNotLoaded, io.errorString());
         return -1;
     }
     if (!io.resolve()) {
         traceAddr("OQ-Main() - Image IO module loading failed", kEnd);
-        showFatalError(2001, mainText("Image IO module loading failed"), QString());
+        showFatalError(fatal::kImageIoExportMissing, QString());
         return -1;
     }
     int loaded = -1;
@@ -151,13 +151,13 @@ int runStandaloneMode(OVApp& app, const std::string* path, char** argv, const Ed
         loaded = io.loadImage(*path, argv);
     } catch (...) {
         const QString text = thrownText(std::current_exception());
-        showFatalError(2004, mainText("Cannot Load Image"), text);
+        showFatalError(fatal::kImageLoadThrew, text);
         traceAddr("OQ-Main() - Image IO image loading failed", &text);
         return -1;
     }
     if (loaded != 0) {
         traceAddr("OQ-Main() - Image IO image loading failed", kEnd);
-        showFatalError(2003, mainText("Cannot Load Image"), QString::fromUtf8(ovImageIOResultText(loaded)));
+        showFatalError(fatal::kImageNotLoaded, QString::fromUtf8(ovImageIOResultText(loaded)));
         return -1;
     }
     try {
@@ -165,7 +165,7 @@ int runStandaloneMode(OVApp& app, const std::string* path, char** argv, const Ed
     } catch (const ThrownText&) {
         return -1;  // its code has shown the fatal-error box
     } catch (...) {
-        showFatalError(2007, mainText("Unknown Exception from GUI"), QString());
+        showFatalError(fatal::kUnknownGuiException, QString());
         return -1;
     }
 }

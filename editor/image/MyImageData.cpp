@@ -90,13 +90,13 @@ bool MyImageData::processRegion(const piParam& params, const QRect& region, cons
     std::vector<uchar> input = rowBuffer(g);
     if (!getInRectData(region, g.dec, input.data(), g.rowBytes)) {
         traceAddr("OA:DoProc() - getInRectData", kFailure);
-        endRunWithFailure(1005, "GetInRectData failure", "getInRectData failure");
+        endRunWithFailure(ov::fatal::kRegionCopyFailed, "getInRectData failure");
         return false;
     }
     const int rc = procImData(&params, pixelType(), g.outWidth, g.outHeight, input.data(), g.rowBytes, result.data(),
                               g.rowBytes, g.dec, 1, 0.0f);
     if (rc != OV_RESULT_DONE) {
-        endRunWithFailure(1000 + rc, "Proc Engine Error", "Proc Engine Error");
+        endRunWithFailure(ov::fatal::engineError(rc), "Proc Engine Error");
         return false;
     }
     return true;

@@ -195,10 +195,10 @@ void OvImageData::doPreviewModeChanged(const QRect& rect, int mode, int brightne
         emit updateView(rect);
 }
 
-void OvImageData::endRunWithFailure(int code, const QString& title, const QString& thrownText)
+void OvImageData::endRunWithFailure(const ov::FatalError& error, const QString& thrownText)
 {
     runFailed_ = true;
-    showFatalError(code, title, QString());
+    showFatalError(error, QString());
     window_->failRun(thrownText);
 }
 

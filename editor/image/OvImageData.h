@@ -26,6 +26,7 @@
 
 #include <memory>
 
+#include "core/FatalError.h"
 #include "image/EditorModes.h"
 #include "image/HistoryStack.h"
 #include "ovbridge/PiParam.h"
@@ -120,7 +121,7 @@ public slots:
 
 protected:
     // Shows the fatal-error box, then ends the run through the window with the thrown text.
-    void endRunWithFailure(int code, const QString& title, const QString& thrownText);
+    void endRunWithFailure(const ov::FatalError& error, const QString& thrownText);
     // Ends the run through the window with a failure that has no text (main shows its box).
     void endRunWithUnknownFailure();
 
