@@ -5,6 +5,7 @@
 #include "app/OVApp.h"
 #include "core/Trace.h"
 #include "image/HostRowConversion.h"
+#include "ovibrevinor30.h"
 #include "window/MyMainWindow.h"
 
 namespace ov {
@@ -14,7 +15,7 @@ QImage makeDisplayImage(const HostImage& image, QImage::Format format)
     QImage display(image.width, image.height, format);
     if (display.isNull())
         throw std::bad_alloc();
-    if (image.pixelType == 1) {
+    if (image.pixelType == PS_RGB8) {
         traceAddr("OQ-Main() - rgb8ToQImage()", kBegin);
         rgb8ToQImage(image.width, image.height, image.rows, image.rowBytes, display.bits(),
                      int(display.bytesPerLine()));

@@ -22,7 +22,7 @@ struct HostImage {
     int height = 0;
     uchar* rows = nullptr;
     int rowBytes = 0;
-    int pixelType = 0;  // 1: 8-bit RGB, 3: 16-bit RGB
+    int pixelType = 0;  // PS_RGB8 or PS_RGB16
 };
 
 // The 32-bit display image of the host rows (B, G, R, 255 per pixel). Throws std::bad_alloc when

@@ -94,7 +94,7 @@ bool MyImageData::processRegion(const piParam& params, const QRect& region, cons
         return false;
     }
     const int rc = procImData(&params, pixelType(), g.outWidth, g.outHeight, input.data(), g.rowBytes, result.data(),
-                              g.rowBytes, g.dec, 1, 0.0f);
+                              g.rowBytes, g.dec, modeValue(ProgressDisplay::On), 0.0f);
     if (rc != OV_RESULT_DONE) {
         endRunWithFailure(ov::fatal::engineError(rc), "Proc Engine Error");
         return false;

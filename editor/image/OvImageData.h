@@ -30,6 +30,7 @@
 #include "image/EditorModes.h"
 #include "image/HistoryStack.h"
 #include "ovbridge/PiParam.h"
+#include "ovibrevinor30.h"
 
 class OvWindowApi;
 
@@ -42,7 +43,7 @@ public:
     ~OvImageData() override;
 
     // Called once: lays srcImage over the display bits (32-bit ARGB, owned by the caller, which
-    // keeps them alive), creates the view image, keeps the host rows (pixel type 1 or 3) and
+    // keeps them alive), creates the view image, keeps the host rows (PS_RGB8 or PS_RGB16) and
     // composes the whole view from the source.
     void init(int width, int height, uchar* displayBits, int displayBytesPerLine, uchar* hostRows, int hostRowBytes,
               int pixelType);
@@ -136,7 +137,7 @@ private:
     std::unique_ptr<QImage> srcImage_;  // over the caller's display bits
     uchar* hostRows_ = nullptr;
     int hostRowBytes_ = 0;
-    int pixelType_ = 1;
+    int pixelType_ = PS_RGB8;
     int width_ = 0;
     int height_ = 0;
     QRect roi_;

@@ -140,7 +140,7 @@ void MyMainWindow::okClicked()
         {
             ov::FlagScope running(finalRunning_);
             result = imageData->procImData(&currentParams, hostPixelType_, width, height, source.get(), hostRowBytes_,
-                                           hostRows_, hostRowBytes_, 1, 1, 0.0f);
+                                           hostRows_, hostRowBytes_, 1, modeValue(ProgressDisplay::On), 0.0f);
         }
         errorCode = errorCodeFor(result);
         source.reset();

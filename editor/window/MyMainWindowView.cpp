@@ -102,9 +102,9 @@ void MyMainWindow::doViewChanged()
     traceAddr("OQ-MainWindow::doViewChanged()", kBegin);
     // OK's computation serves timers: a refresh then would start a second engine call inside it.
     if (viewReady_ && imageData && !finalRunning_) {
-        if (viewMode_ == 1) {
+        if (viewMode_ == modeValue(ViewMode::Preview)) {
             imageData->doParamChanged(&currentParams);
-        } else if (viewMode_ == 0) {
+        } else if (viewMode_ == modeValue(ViewMode::Original)) {
             emit requestUpdate(previewImage_->visibleImageRect());
         }
     }
@@ -121,11 +121,11 @@ void MyMainWindow::previewButtonClicked(int id)
     const QRect visible = previewImage_->visibleImageRect();
     previewActive_ = true;
     viewMode_ = id;
-    if (id == 1) {
-        emit modeChange(visible, 1);
+    if (id == modeValue(ViewMode::Preview)) {
+        emit modeChange(visible, modeValue(ViewMode::Preview));
         updateUndoRedoState();
-    } else if (id == 0) {
-        emit modeChange(visible, 0);
+    } else if (id == modeValue(ViewMode::Original)) {
+        emit modeChange(visible, modeValue(ViewMode::Original));
         previewActive_ = false;
         updateUndoRedoState();
     }
