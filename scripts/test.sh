@@ -3,6 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+# Every compiler warning in the project's code is an error here (OV_WERROR=OFF lets them pass).
+export OV_WERROR=${OV_WERROR:-ON}
 "$root/scripts/build.sh"
 build=${OV_BUILD_DIR:-$root/build}
 # The fuzz harnesses of tests/fuzz: a clang build of their own in the folder "fuzz" of the main

@@ -26,7 +26,7 @@ namespace {
 constexpr char kOrganizationDomain[] = "orvelworks.com";
 
 // The settings store's names, the icon and the style of every window.
-void setUpApplication(OVApp& app)
+void setUpApplication()
 {
     QCoreApplication::setOrganizationDomain(kOrganizationDomain);
     QCoreApplication::setOrganizationName(kSettingsOrganization);
@@ -59,7 +59,7 @@ int runEditor(int argc, char** argv, const EditorRunHooks& hooks)
     const std::optional<std::string> file = argc > 2 ? std::optional<std::string>(argv[2]) : std::nullopt;
 
     OVApp app(argc, argv);
-    setUpApplication(app);
+    setUpApplication();
     ScopedTrace trace;
     traceValue("OQ-Main() Brevinor 3 - begin", QDateTime::currentDateTime());
     traceAddr("OQ-Main() - load Translator", kBegin);

@@ -25,7 +25,7 @@ std::vector<uchar> rowBuffer(const PreviewGeometry& g)
 }  // namespace
 
 int MyImageData::procImData(const piParam* params, int pixelType, int width, int height, const uchar* src,
-                            int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float extra)
+                            int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float /*extra*/)
 {
     traceAddr("OQ-MyImageData::procImData()", kBegin);
     const OvFilterValues values = mapParams(*params, std::max(imageWidth(), imageHeight()));

@@ -108,8 +108,9 @@ bool OvImageData::makeViewImage(const QRect& rect, const QImage* processed, bool
     return true;
 }
 
-int OvImageData::procImData(const piParam* params, int pixelType, int width, int height, const uchar* src,
-                            int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float extra)
+int OvImageData::procImData(const piParam* /*params*/, int /*pixelType*/, int /*width*/, int /*height*/,
+                            const uchar* /*src*/, int /*srcRowBytes*/, uchar* /*dst*/, int /*dstRowBytes*/, int /*dec*/,
+                            int /*withProgress*/, float /*extra*/)
 {
     return -1;
 }
@@ -189,7 +190,7 @@ void OvImageData::setInRectDec(const QRect& rect, int dec)
         needsUpdate_ = true;
 }
 
-void OvImageData::doPreviewModeChanged(const QRect& rect, int mode, int brightness)
+void OvImageData::doPreviewModeChanged(const QRect& rect, int /*mode*/, int /*brightness*/)
 {
     if (makeViewImage(rect, resultImage_.get(), hasViewFilter()))
         emit updateView(rect);

@@ -77,7 +77,7 @@ public:
 
     // A hook that may change a freshly composed rectangle of the view image; none here.
     virtual bool hasViewFilter() const { return false; }
-    virtual void filterViewRect(uchar* pixels, int bytesPerLine, int width, int height) {}
+    virtual void filterViewRect(uchar* /*pixels*/, int /*bytesPerLine*/, int /*width*/, int /*height*/) {}
 
     OvWindowApi* window() const { return window_; }
     QImage* srcImage() const { return srcImage_.get(); }
@@ -107,14 +107,14 @@ public slots:
     // Switches between the source (ViewMode::Original) and the preview (ViewMode::Preview) and shows
     // rect accordingly.
     virtual void modeChange(const QRect& rect, int mode);
-    void compute(int cmd) {}
+    void compute(int /*cmd*/) {}
     // A HistoryCommand: push the window's current parameters, undo or redo; always emits
     // historyStatusChange with the HistoryStatus bits.
     void historyRequest(int cmd);
     // Recomposes rect (a null rectangle: the whole image); in view mode 1 recomputes it.
     void requestUpdate(const QRect& rect);
     // The preview computation (this base: nothing).
-    virtual void doParamChanged(const piParam* params) {}
+    virtual void doParamChanged(const piParam* /*params*/) {}
     void setInRectDec(const QRect& rect, int dec);
     void doPreviewModeChanged(const QRect& rect, int mode, int brightness);
     // Marks the stored preview as still good (a click-sized pan re-uses it).

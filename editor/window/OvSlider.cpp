@@ -181,7 +181,7 @@ void OvSlider::keyPressEvent(QKeyEvent* event)
     emit sliderChanged(this);
 }
 
-void OvSlider::mouseDoubleClickEvent(QMouseEvent* event)
+void OvSlider::mouseDoubleClickEvent(QMouseEvent* /*event*/)
 {
     setValue(defaultValue);
     emit sliderChanged(this);
