@@ -1,6 +1,11 @@
 # Shared compile settings and helpers.
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Every target of the build is the project's own; outside headers (Qt, GoogleTest) come in as
+# system headers and stay quiet.
+if(OV_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(OV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

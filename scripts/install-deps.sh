@@ -15,7 +15,7 @@ packages=(
   openssl
   locales-all
   librsvg2-bin
-  clang libclang-rt-dev libomp-dev
+  clang libclang-rt-dev libomp-dev clang-format-14
   fonts-ipafont-gothic poppler-utils
 )
 

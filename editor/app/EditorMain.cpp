@@ -14,6 +14,7 @@
 #include "app/RuntimeFolder.h"
 #include "app/StandaloneMode.h"
 #include "core/EditorSettings.h"
+#include "core/EditorVersion.h"
 #include "core/FatalErrorBox.h"
 #include "core/ThrownText.h"
 #include "core/Trace.h"
@@ -24,15 +25,14 @@
 namespace {
 
 constexpr char kOrganizationDomain[] = "orvelworks.com";
-constexpr char kApplicationVersion[] = "3.0.2";
 
 // The settings store's names, the icon and the style of every window.
-void setUpApplication(OVApp& app)
+void setUpApplication()
 {
     QCoreApplication::setOrganizationDomain(kOrganizationDomain);
     QCoreApplication::setOrganizationName(kSettingsOrganization);
     QCoreApplication::setApplicationName(kSettingsApplication);
-    QCoreApplication::setApplicationVersion(kApplicationVersion);
+    QCoreApplication::setApplicationVersion(ov::kEditorVersion);
     QApplication::setWindowIcon(QIcon(":/resources/myApp_icon.png"));
     QApplication::setStyle(new OvStyle);
 }
@@ -43,9 +43,9 @@ std::unique_ptr<OvImProc> bindEngine()
     try {
         return std::make_unique<OvImProc>();
     } catch (const ThrownText& text) {
-        showFatalError(2000, ov::mainText(QT_TRANSLATE_NOOP("OvMain", "Proc Engine Not Found")), text.text());
+        showFatalError(ov::fatal::kEngineNotFound, text.text());
     } catch (...) {
-        showFatalError(2000, ov::mainText(QT_TRANSLATE_NOOP("OvMain", "Proc Engine Not Found")), QString());
+        showFatalError(ov::fatal::kEngineNotFound, QString());
     }
     return nullptr;
 }
@@ -61,7 +61,7 @@ int runEditor(int argc, char** argv, const EditorRunHooks& hooks)
 
     const ov::RuntimeFolder runtimeFolder;
     OVApp app(argc, argv);
-    setUpApplication(app);
+    setUpApplication();
     ScopedTrace trace;
     traceValue("OQ-Main() Brevinor 3 - begin", QDateTime::currentDateTime());
     traceAddr("OQ-Main() - load Translator", kBegin);

@@ -1,12 +1,11 @@
 #include "app/EditorRun.h"
 
-#include <QCoreApplication>
-
 #include <new>
 
 #include "app/OVApp.h"
 #include "core/Trace.h"
 #include "image/HostRowConversion.h"
+#include "ovibrevinor30.h"
 #include "window/MyMainWindow.h"
 
 namespace ov {
@@ -16,7 +15,7 @@ QImage makeDisplayImage(const HostImage& image, QImage::Format format)
     QImage display(image.width, image.height, format);
     if (display.isNull())
         throw std::bad_alloc();
-    if (image.pixelType == 1) {
+    if (image.pixelType == PS_RGB8) {
         traceAddr("OQ-Main() - rgb8ToQImage()", kBegin);
         rgb8ToQImage(image.width, image.height, image.rows, image.rowBytes, display.bits(),
                      int(display.bytesPerLine()));
@@ -75,7 +74,5 @@ WindowOutcome RunWindow::outcome() const
 {
     return WindowOutcome{window_->errorCode, window_->currentParams, window_->runFailure()};
 }
-
-QString mainText(const char* text) { return QCoreApplication::translate("OvMain", text); }
 
 }  // namespace ov

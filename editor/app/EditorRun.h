@@ -22,7 +22,7 @@ struct HostImage {
     int height = 0;
     uchar* rows = nullptr;
     int rowBytes = 0;
-    int pixelType = 0;  // 1: 8-bit RGB, 3: 16-bit RGB
+    int pixelType = 0;  // PS_RGB8 or PS_RGB16
 };
 
 // The 32-bit display image of the host rows (B, G, R, 255 per pixel). Throws std::bad_alloc when
@@ -59,9 +59,5 @@ private:
     piParam params_;
     std::unique_ptr<MyMainWindow> window_;
 };
-
-// The fatal-error box's texts, translated in the editor's main context. Callers mark each text
-// with QT_TRANSLATE_NOOP("OvMain", ...) so that the translation tools find it.
-QString mainText(const char* text);
 
 }  // namespace ov

@@ -32,7 +32,7 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
     link.openImage();
     if (!link.memVerify()) {
         traceAddr("OQ-Main(), memVerify(), rgb_p", link.rows());
-        showFatalError(2005, mainText(QT_TRANSLATE_NOOP("OvMain", "IPC Memory Verify Failed")), QString());
+        showFatalError(fatal::kMemoryVerifyFailed, QString());
         link.answerFailure(kVerifyFailed);
         return -1;
     }
@@ -45,11 +45,10 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
     if (const auto problem = checkRunRecord(record, link.imageCount(), link.profileCount())) {
         if (*problem == RecordProblem::UnsupportedType) {
             link.answerFailure(kUnsupportedType);
-            showFatalError(2006, mainText(QT_TRANSLATE_NOOP("OvMain", "Unsupported image type")),
-                           QString::number(record.imageType));
+            showFatalError(fatal::kUnsupportedImageType, QString::number(record.imageType));
         } else {
             link.answerFailure(kRecordInvalid);
-            showFatalError(2005, mainText(QT_TRANSLATE_NOOP("OvMain", "IPC Memory Verify Failed")), kRecordInvalid);
+            showFatalError(fatal::kMemoryVerifyFailed, kRecordInvalid);
         }
         return -1;
     }
@@ -69,7 +68,7 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
             // Its code has shown the fatal-error box.
             link.answerFailure(outcome.failure->value().toStdString());
         } else {
-            showFatalError(2007, mainText(QT_TRANSLATE_NOOP("OvMain", "Unknown Exception from GUI")), QString());
+            showFatalError(fatal::kUnknownGuiException, QString());
             link.answerFailure(kUnknownThrow);
         }
         return -1;
@@ -77,8 +76,7 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
     if (!link.memVerify()) {
         traceAddr("OQ-Main(), memVerify(), rgb_p", link.rows());
         link.answerFailure(kVerifyFailedAfter);
-        showFatalError(2005, mainText(QT_TRANSLATE_NOOP("OvMain", "IPC Memory Verify Failed after processing")),
-                       QString());
+        showFatalError(fatal::kMemoryVerifyFailedAfter, QString());
         return -1;
     }
     traceValue("OQ-main(), errorCode", outcome.errorCode);
@@ -108,7 +106,7 @@ int runHostMode(OVApp& app, const EditorRunHooks& hooks)
         // Its code has shown the fatal-error box.
         link.answerFailure(text.what());
     } catch (...) {
-        showFatalError(2007, mainText(QT_TRANSLATE_NOOP("OvMain", "Unknown Exception from GUI")), QString());
+        showFatalError(fatal::kUnknownGuiException, QString());
         link.answerFailure(kUnknownThrow);
     }
     return -1;

@@ -20,8 +20,7 @@ bool OVApp::notify(QObject* receiver, QEvent* event)
             return true;
         break;
     case QEvent::ToolTip:
-        // Read at every tool tip, so that a change in the preferences takes effect at once.
-        if (!toolTipsEnabled())
+        if (isSuppressedToolTip(event))
             return true;
         break;
     default:

@@ -95,7 +95,7 @@ QString saveFailureDetail(const ImageIOLibrary& io, int result)
     if (systemError != 0)
         return QString::fromLocal8Bit(std::strerror(systemError));
     if (result == OV_IMAGEIO_ERR_CHANGED)
-        return mainText(QT_TRANSLATE_NOOP("OvMain", "The file was replaced, moved or removed after it was opened."));
+        return QCoreApplication::translate("OvMain", "The file was replaced, moved or removed after it was opened.");
     if (text && *text)
         return QString::fromUtf8(text);
     return QString::fromUtf8(ovImageIOResultText(result));
@@ -117,7 +117,7 @@ std::optional<HostImage> hostImageOf(const ImageIODesc& desc)
 void showTooLargeForMemory()
 {
     traceAddr("OQ-Main() - Image IO image loading failed", kEnd);
-    showFatalError(2003, mainText(QT_TRANSLATE_NOOP("OvMain", "Cannot Load Image")),
+    showFatalError(fatal::kImageNotLoaded,
                    QCoreApplication::translate("OvMain", "The image is too large for the memory available."));
 }
 
@@ -141,7 +141,7 @@ int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const E
     const ImageIODesc& desc = io.desc();
     const std::optional<HostImage> image = hostImageOf(desc);
     if (!image) {
-        showFatalError(2003, mainText(QT_TRANSLATE_NOOP("OvMain", "Cannot Load Image")), QString());
+        showFatalError(fatal::kImageNotLoaded, QString());
         return -1;
     }
     const int iccSize = int(std::uint32_t(desc.iccSize));
@@ -163,7 +163,7 @@ int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const E
     if (outcome.failure) {
         // A thrown text's code has shown its box already.
         if (!*outcome.failure)
-            showFatalError(2007, mainText(QT_TRANSLATE_NOOP("OvMain", "Unknown Exception from GUI")), QString());
+            showFatalError(fatal::kUnknownGuiException, QString());
         return -1;
     }
     if (outcome.errorCode == 1)
@@ -177,11 +177,11 @@ int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const E
     } catch (...) {
         const QString text = thrownText(std::current_exception());
         traceAddr("OQ-Main() - Image IO image saving failed", &text);
-        showFatalError(2004, mainText(QT_TRANSLATE_NOOP("OvMain", "Cannot Save Image")), text);
+        showFatalError(fatal::kImageNotSaved, text);
         return -1;
     }
     if (saved != 0) {
-        showFatalError(2004, mainText(QT_TRANSLATE_NOOP("OvMain", "Cannot Save Image")), saveFailureDetail(io, saved));
+        showFatalError(fatal::kImageNotSaved, saveFailureDetail(io, saved));
         return -1;
     }
     return 0;
@@ -192,18 +192,18 @@ int editAndSave(OVApp& app, ImageIOLibrary& io, const std::string& path, const E
 int runStandaloneMode(OVApp& app, const std::string* path, char** argv, const EditorRunHooks& hooks)
 {
     if (!path) {
-        showFatalError(2003, mainText(QT_TRANSLATE_NOOP("OvMain", "Cannot Load Image")), QString());
+        showFatalError(fatal::kImageNotLoaded, QString());
         return -1;
     }
     ImageIOLibrary io;
     traceAddr("OQ-Main() - Image IO start to load ovImageIO dll", kBegin);
     if (!io.load()) {
-        showFatalError(2002, mainText(QT_TRANSLATE_NOOP("OvMain", "Library Not Loaded")), io.errorString());
+        showFatalError(fatal::kImageIoNotLoaded, io.errorString());
         return -1;
     }
     if (!io.resolve()) {
         traceAddr("OQ-Main() - Image IO module loading failed", kEnd);
-        showFatalError(2001, mainText(QT_TRANSLATE_NOOP("OvMain", "Image IO module loading failed")), QString());
+        showFatalError(fatal::kImageIoExportMissing, QString());
         return -1;
     }
     int loaded = -1;
@@ -211,7 +211,7 @@ int runStandaloneMode(OVApp& app, const std::string* path, char** argv, const Ed
         loaded = io.loadImage(*path, argv);
     } catch (...) {
         const QString text = thrownText(std::current_exception());
-        showFatalError(2004, mainText(QT_TRANSLATE_NOOP("OvMain", "Cannot Load Image")), text);
+        showFatalError(fatal::kImageLoadThrew, text);
         traceAddr("OQ-Main() - Image IO image loading failed", &text);
         return -1;
     }
@@ -221,8 +221,7 @@ int runStandaloneMode(OVApp& app, const std::string* path, char** argv, const Ed
     }
     if (loaded != 0) {
         traceAddr("OQ-Main() - Image IO image loading failed", kEnd);
-        showFatalError(2003, mainText(QT_TRANSLATE_NOOP("OvMain", "Cannot Load Image")),
-                       QString::fromUtf8(ovImageIOResultText(loaded)));
+        showFatalError(fatal::kImageNotLoaded, QString::fromUtf8(ovImageIOResultText(loaded)));
         return -1;
     }
     try {
@@ -230,7 +229,7 @@ int runStandaloneMode(OVApp& app, const std::string* path, char** argv, const Ed
     } catch (const ThrownText&) {
         return -1;  // its code has shown the fatal-error box
     } catch (...) {
-        showFatalError(2007, mainText(QT_TRANSLATE_NOOP("OvMain", "Unknown Exception from GUI")), QString());
+        showFatalError(fatal::kUnknownGuiException, QString());
         return -1;
     }
 }

@@ -2,6 +2,7 @@
 // Open the store as QSettings(kSettingsOrganization, kSettingsApplication).
 #pragma once
 
+#include <QEvent>
 #include <QSettings>
 
 inline constexpr char kSettingsOrganization[] = "OrvelWorks";
@@ -25,3 +26,7 @@ inline bool toolTipsEnabled()
 {
     return QSettings(kSettingsOrganization, kSettingsApplication).value(kEnableTooltipKey, true).toBool();
 }
+
+// Whether an event is a tool tip that the preferences switch off; whoever sees it then consumes
+// it. The setting is read at every tool tip, so that a change in the preferences takes effect at once.
+inline bool isSuppressedToolTip(const QEvent* event) { return event->type() == QEvent::ToolTip && !toolTipsEnabled(); }

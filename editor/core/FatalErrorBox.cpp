@@ -138,3 +138,8 @@ void showFatalError(int code, const QString& title, const QString& detail)
     std::unique_ptr<QMessageBox> box = buildFatalErrorBox(code, title, detail);
     applyFatalChoice(hooks().runBox(*box), mainText);
 }
+
+void showFatalError(const ov::FatalError& error, const QString& detail)
+{
+    showFatalError(error.code, QCoreApplication::translate("OvMain", error.title), detail);
+}

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/FatalError.h"
+
 class QAbstractButton;
 class QMessageBox;
 
@@ -52,3 +54,5 @@ void applyFatalChoice(FatalChoice choice, const QString& mainText);
 // Shows the box and handles the chosen button; returns when the box is closed. The caller then
 // ends the run.
 void showFatalError(int code, const QString& title, const QString& detail);
+// The same for a failure of the table in core/FatalError.h, its title translated.
+void showFatalError(const ov::FatalError& error, const QString& detail);

@@ -20,14 +20,14 @@ int32_t progressProc(int32_t done, int32_t total, void* user)
     return 1;
 }
 
-void* memAllocProc(int32_t size, void* user)
+void* memAllocProc(int32_t size, void* /*user*/)
 {
     if (size < 0)
         return nullptr;
     return std::malloc(std::size_t(size));
 }
 
-void memFreeProc(void* block, void* user)
+void memFreeProc(void* block, void* /*user*/)
 {
     traceAddr("OQ-memFreeProc, free buffer_p", block);
     std::free(block);

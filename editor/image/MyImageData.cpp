@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FilterJob.h"
+#include "core/FlagScope.h"
 #include "core/Trace.h"
 #include "engine/EngineCallbacks.h"
 #include "engine/OvImProc.h"
@@ -12,24 +13,8 @@
 #include "parammap/EngineValues.h"
 #include "platform/DisplayProfile.h"
 
-namespace {
-
-// Sets a flag for its lifetime.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag(flag) { flag = true; }
-    ~FlagScope() { flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag;
-};
-
-}  // namespace
-
 int MyImageData::procImData(const piParam* params, int pixelType, int width, int height, const uchar* src,
-                            int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float extra)
+                            int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float /*extra*/)
 {
     traceAddr("OQ-MyImageData::procImData()", kBegin);
     const OvFilterValues values = mapParams(*params, std::max(imageWidth(), imageHeight()));
@@ -61,7 +46,7 @@ void MyImageData::doParamChanged(const piParam* params)
         rerunWanted_ = false;
         bool done = false;
         try {
-            FlagScope busyScope(busyFlag());
+            ov::FlagScope busyScope(busyFlag());
             done = computePreview(current);
         } catch (...) {
             endRunWithUnknownFailure();
@@ -93,14 +78,14 @@ bool MyImageData::processRegion(const piParam& params, const QRect& region, cons
     uchar* input = input_.prepare(g.outHeight, g.rowBytes);
     if (!getInRectData(region, g.dec, input, g.rowBytes)) {
         traceAddr("OA:DoProc() - getInRectData", kFailure);
-        endRunWithFailure(1005, "GetInRectData failure", "getInRectData failure");
+        endRunWithFailure(ov::fatal::kRegionCopyFailed, "getInRectData failure");
         return false;
     }
     uchar* output = previewResult().prepareOutput(g);
     const int rc = procImData(&params, pixelType(), g.outWidth, g.outHeight, input, g.rowBytes, output, g.rowBytes,
-                              g.dec, 1, 0.0f);
+                              g.dec, modeValue(ProgressDisplay::On), 0.0f);
     if (rc != OV_RESULT_DONE) {
-        endRunWithFailure(1000 + rc, "Proc Engine Error", "Proc Engine Error");
+        endRunWithFailure(ov::fatal::engineError(rc), "Proc Engine Error");
         return false;
     }
     return true;

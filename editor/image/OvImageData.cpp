@@ -126,8 +126,9 @@ bool OvImageData::composeView(const QRect& rect, const QImage* processed, bool p
 
 const QImage* OvImageData::resultImage() const { return srcImage_ ? result_.image(*srcImage_) : nullptr; }
 
-int OvImageData::procImData(const piParam* params, int pixelType, int width, int height, const uchar* src,
-                            int srcRowBytes, uchar* dst, int dstRowBytes, int dec, int withProgress, float extra)
+int OvImageData::procImData(const piParam* /*params*/, int /*pixelType*/, int /*width*/, int /*height*/,
+                            const uchar* /*src*/, int /*srcRowBytes*/, uchar* /*dst*/, int /*dstRowBytes*/, int /*dec*/,
+                            int /*withProgress*/, float /*extra*/)
 {
     return -1;
 }
@@ -215,16 +216,16 @@ void OvImageData::setInRectDec(const QRect& rect, int dec)
         needsUpdate_ = true;
 }
 
-void OvImageData::doPreviewModeChanged(const QRect& rect, int mode, int brightness)
+void OvImageData::doPreviewModeChanged(const QRect& rect, int /*mode*/, int /*brightness*/)
 {
     if (makeViewImageFromResult(rect, hasViewFilter()))
         emit updateView(rect);
 }
 
-void OvImageData::endRunWithFailure(int code, const QString& title, const QString& thrownText)
+void OvImageData::endRunWithFailure(const ov::FatalError& error, const QString& thrownText)
 {
     runFailed_ = true;
-    showFatalError(code, title, QString());
+    showFatalError(error, QString());
     window_->failRun(thrownText);
 }
 

@@ -26,11 +26,13 @@
 
 #include <memory>
 
+#include "core/FatalError.h"
 #include "image/EditorModes.h"
 #include "image/HistoryOwner.h"
 #include "image/HistoryStack.h"
 #include "image/PreviewResult.h"
 #include "ovbridge/PiParam.h"
+#include "ovibrevinor30.h"
 
 class OvWindowApi;
 
@@ -43,7 +45,7 @@ public:
     ~OvImageData() override;
 
     // Called once: lays srcImage over the display bits (32-bit ARGB, owned by the caller, which
-    // keeps them alive), creates the view image, keeps the host rows (pixel type 1 or 3) and
+    // keeps them alive), creates the view image, keeps the host rows (PS_RGB8 or PS_RGB16) and
     // composes the whole view from the source.
     void init(int width, int height, uchar* displayBits, int displayBytesPerLine, uchar* hostRows, int hostRowBytes,
               int pixelType);
@@ -77,7 +79,7 @@ public:
 
     // A hook that may change a freshly composed rectangle of the view image; none here.
     virtual bool hasViewFilter() const { return false; }
-    virtual void filterViewRect(uchar* pixels, int bytesPerLine, int width, int height) {}
+    virtual void filterViewRect(uchar* /*pixels*/, int /*bytesPerLine*/, int /*width*/, int /*height*/) {}
 
     OvWindowApi* window() const { return window_; }
     QImage* srcImage() const { return srcImage_.get(); }
@@ -109,14 +111,14 @@ public slots:
     // Switches between the source (ViewMode::Original) and the preview (ViewMode::Preview) and shows
     // rect accordingly.
     virtual void modeChange(const QRect& rect, int mode);
-    void compute(int cmd) {}
+    void compute(int /*cmd*/) {}
     // A HistoryCommand: push the window's current parameters, undo or redo; always emits
     // historyStatusChange with the HistoryStatus bits.
     void historyRequest(int cmd);
     // Recomposes rect (a null rectangle: the whole image); in view mode 1 recomputes it.
     void requestUpdate(const QRect& rect);
     // The preview computation (this base: nothing).
-    virtual void doParamChanged(const piParam* params) {}
+    virtual void doParamChanged(const piParam* /*params*/) {}
     void setInRectDec(const QRect& rect, int dec);
     void doPreviewModeChanged(const QRect& rect, int mode, int brightness);
     // Marks the stored preview as still good (a click-sized pan re-uses it).
@@ -124,7 +126,7 @@ public slots:
 
 protected:
     // Shows the fatal-error box, then ends the run through the window with the thrown text.
-    void endRunWithFailure(int code, const QString& title, const QString& thrownText);
+    void endRunWithFailure(const ov::FatalError& error, const QString& thrownText);
     // Ends the run through the window with a failure that has no text (main shows its box).
     void endRunWithUnknownFailure();
 
@@ -151,7 +153,7 @@ private:
     std::unique_ptr<QImage> srcImage_;  // over the caller's display bits
     uchar* hostRows_ = nullptr;
     int hostRowBytes_ = 0;
-    int pixelType_ = 1;
+    int pixelType_ = PS_RGB8;
     int width_ = 0;
     int height_ = 0;
     QRect roi_;

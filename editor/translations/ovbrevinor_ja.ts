@@ -450,8 +450,8 @@ Do you want to stop the download and exit the plug-in now?</source>
         <translation>Orvel Brevinor について</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Orvel Brevinor V3.0.2&lt;/h3&gt;&lt;p&gt;Orvel Brevinor reduces a photograph to flat, uniform regions: it removes features smaller than the size you choose, can bring back chosen details, and can draw colour or mono edges over the result.&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; Orvel Works. All rights reserved.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Orvel Brevinor V3.0.2&lt;/h3&gt;&lt;p&gt;Orvel Brevinor は写真を平坦で均一な領域に単純化します。指定したサイズより小さい特徴を取り除き、選んだディテールを戻し、結果にカラーまたはモノクロのエッジを描くことができます。&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; Orvel Works. All rights reserved.&lt;/p&gt;</translation>
+        <source>&lt;h3&gt;Orvel Brevinor V%1&lt;/h3&gt;&lt;p&gt;Orvel Brevinor reduces a photograph to flat, uniform regions: it removes features smaller than the size you choose, can bring back chosen details, and can draw colour or mono edges over the result.&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; Orvel Works. All rights reserved.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Orvel Brevinor V%1&lt;/h3&gt;&lt;p&gt;Orvel Brevinor は写真を平坦で均一な領域に単純化します。指定したサイズより小さい特徴を取り除き、選んだディテールを戻し、結果にカラーまたはモノクロのエッジを描くことができます。&lt;/p&gt;&lt;p&gt;Copyright &amp;copy; Orvel Works. All rights reserved.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>

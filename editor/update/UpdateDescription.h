@@ -8,8 +8,10 @@
 
 #include <optional>
 
+#include "core/EditorVersion.h"
+
 // The version of this editor, compared with the description's.
-inline constexpr char kCurrentVersion[] = "3.0.2";
+inline constexpr const char* kCurrentVersion = ov::kEditorVersion;
 
 struct UpdateDescription {
     QString version;                // trimmed

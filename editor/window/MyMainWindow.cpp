@@ -87,10 +87,10 @@ MyMainWindow::MyMainWindow(int width, int height, uchar* displayBits, int displa
 
     undoButton_->setEnabled(false);
     redoButton_->setEnabled(false);
-    toolMode_ = 4;
-    previewImage_->toolMode = 4;
+    toolMode_ = OvImage::HandTool;
+    previewImage_->toolMode = OvImage::HandTool;
     previewImage_->setCursor(Qt::OpenHandCursor);
-    viewMode_ = 1;
+    viewMode_ = modeValue(ViewMode::Preview);
 
     initParams(*params);
 

@@ -23,16 +23,18 @@
 #include <optional>
 #include <vector>
 
+#include "image/EditorModes.h"
 #include "image/OvWindowApi.h"
 #include "ovbridge/PiParam.h"
+#include "ovibrevinor30.h"
 #include "presets/PresetHost.h"
 #include "update/UpdateHost.h"
+#include "window/OvImage.h"
 
 class ImageView;
 class MyImageData;
 class NavView;
 class OvHeaderButton;
-class OvImage;
 class OvPresets;
 class OvSlider;
 class OvUpdateManager;
@@ -61,7 +63,7 @@ class MyMainWindow : public QDialog, public OvWindowApi, public UpdateHost, publ
 
 public:
     // width x height image; displayBits: its 32-bit displayable copy (kept alive by the caller);
-    // hostRows: the host-format rows (pixel type 1 or 3) that OK writes the result into.
+    // hostRows: the host-format rows (PS_RGB8 or PS_RGB16) that OK writes the result into.
     MyMainWindow(int width, int height, uchar* displayBits, int displayBytesPerLine, uchar* hostRows, int hostRowBytes,
                  int pixelType, piParam* params);
     ~MyMainWindow() override;
@@ -227,15 +229,15 @@ private:
     bool mouseShowsOriginal_ = false;
     bool previewActive_ = true;
     int histStatus_ = 0;
-    int toolMode_ = 4;
-    int viewMode_ = 1;
+    int toolMode_ = OvImage::HandTool;
+    int viewMode_ = modeValue(ViewMode::Preview);
     bool closeAllowed_ = false;
     bool wasShown_ = false;        // the window has been shown at least once
     bool closingStarted_ = false;  // OK (past the download question) or Cancel has begun: both return at once
     bool finalRunning_ = false;    // OK's engine call is running
     uchar* hostRows_ = nullptr;
     int hostRowBytes_ = 0;
-    int hostPixelType_ = 1;
+    int hostPixelType_ = PS_RGB8;
     std::vector<piParam> snapshots_;
     int snapIndex_ = 0;
     bool sliderTracking_ = false;

@@ -20,8 +20,8 @@ void MyMainWindow::setEnableUndoReDo(int histStatus)
 void MyMainWindow::updateUndoRedoState()
 {
     if (previewActive_) {
-        undoButton_->setEnabled(histStatus_ & 1);
-        redoButton_->setEnabled(histStatus_ & 2);
+        undoButton_->setEnabled(histStatus_ & modeValue(HistoryStatus::CanUndo));
+        redoButton_->setEnabled(histStatus_ & modeValue(HistoryStatus::CanRedo));
         previewImage_->toolMode = toolMode_;
     } else {
         // The original shows: nothing to undo there, and only the hand tool.
@@ -31,9 +31,9 @@ void MyMainWindow::updateUndoRedoState()
     }
 }
 
-void MyMainWindow::undoToolButtonClicked() { emit requestUndoRedo(2); }
+void MyMainWindow::undoToolButtonClicked() { emit requestUndoRedo(modeValue(HistoryCommand::Undo)); }
 
-void MyMainWindow::redoToolButtonClicked() { emit requestUndoRedo(3); }
+void MyMainWindow::redoToolButtonClicked() { emit requestUndoRedo(modeValue(HistoryCommand::Redo)); }
 
 void MyMainWindow::updateSnapButtonText(int number) { snapButton_->setText(tr("Snap-") + QString::number(number)); }
 
@@ -55,7 +55,7 @@ void MyMainWindow::recallSnapshot()
 {
     setParams(snapshots_[std::size_t(snapIndex_)]);
     emitParamsChanged();
-    emit requestUndoRedo(1);
+    emit requestUndoRedo(modeValue(HistoryCommand::Push));
 }
 
 void MyMainWindow::gotoPrevSnap()

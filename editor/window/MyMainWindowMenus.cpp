@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/EditorSettings.h"
+#include "core/EditorVersion.h"
 #include "core/InstallFolder.h"
 #include "core/SystemLocale.h"
 #include "core/WebLinks.h"
@@ -88,11 +89,12 @@ void MyMainWindow::goToTutorialUrl() { openWebLink(WebLink::Tutorial); }
 void MyMainWindow::doAbout()
 {
     QMessageBox::about(this, tr("About Orvel Brevinor"),
-                       tr("<h3>Orvel Brevinor V3.0.2</h3>"
+                       tr("<h3>Orvel Brevinor V%1</h3>"
                           "<p>Orvel Brevinor reduces a photograph to flat, uniform regions: it removes features "
                           "smaller than the size you choose, can bring back chosen details, and can draw colour "
                           "or mono edges over the result.</p>"
-                          "<p>Copyright &copy; Orvel Works. All rights reserved.</p>"));
+                          "<p>Copyright &copy; Orvel Works. All rights reserved.</p>")
+                           .arg(ov::kEditorVersion));
 }
 
 // ---- settings kept between runs ---------------------------------------------------------------

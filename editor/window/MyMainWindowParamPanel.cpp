@@ -49,7 +49,7 @@ void MyMainWindow::addSliders(ParamGroup group, QVBoxLayout* column)
         if (desc.group != group)
             continue;
         auto* slider = new OvSlider(parent, translated(desc.label), desc.name, desc.minimum, desc.maximum,
-                                    desc.defaultValue, desc.format, sliderTracking_);
+                                    desc.defaultValue(), desc.format, sliderTracking_);
         slider->setObjectName(desc.name);
         slider->setToolTip(translated(desc.toolTip));
         column->addWidget(slider);

@@ -54,7 +54,7 @@ void MyMainWindow::setParams(const piParam& params)
 void MyMainWindow::initParams(const piParam& params)
 {
     setParams(params);
-    emit requestUndoRedo(1);
+    emit requestUndoRedo(modeValue(HistoryCommand::Push));
 }
 
 void MyMainWindow::updateParamsFromMap()
@@ -87,7 +87,7 @@ void MyMainWindow::resetParamMap()
     for (const ov::ParamDef& entry : ov::kParamTable)
         paramMap[entry.code] = entry.defaultValue;
     updateParamsFromMap();
-    emit requestUndoRedo(1);
+    emit requestUndoRedo(modeValue(HistoryCommand::Push));
 }
 
 void MyMainWindow::genRandParams(piParam& params, unsigned seed)
@@ -127,8 +127,8 @@ void MyMainWindow::emitParamsChanged()
 void MyMainWindow::finishParamChange()
 {
     emitParamsChanged();
-    emit requestUndoRedo(1);
-    if (viewMode_ == 0)
+    emit requestUndoRedo(modeValue(HistoryCommand::Push));
+    if (viewMode_ == modeValue(ViewMode::Original))
         previewButton->click();
 }
 
@@ -189,7 +189,7 @@ void MyMainWindow::doResetAll()
     resetParamMap();
     updateWidgetsFromMap();
     emitParamsChanged();
-    if (viewMode_ == 0)
+    if (viewMode_ == modeValue(ViewMode::Original))
         previewButton->click();
     traceAddr("OQ-MainWindow::doResetAll()", kEnd);
 }

@@ -7,6 +7,7 @@
 
 #include <new>
 
+#include "core/FlagScope.h"
 #include "core/SystemLocale.h"
 #include "core/Trace.h"
 #include "image/MyImageData.h"
@@ -16,18 +17,6 @@
 #include "window/MyMainWindow.h"
 
 namespace {
-
-// Sets a flag for its lifetime.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 // The run's outcome for main: 0 done, 1 cancelled, -1 failed.
 int errorCodeFor(int engineResult)
@@ -149,9 +138,9 @@ void MyMainWindow::okClicked()
         imageData->getInRectData(QRect(0, 0, width, height), 1, source.get(), hostRowBytes_);
         int result = OV_RESULT_FAILURE;
         {
-            FlagScope running(finalRunning_);
+            ov::FlagScope running(finalRunning_);
             result = imageData->procImData(&currentParams, hostPixelType_, width, height, source.get(), hostRowBytes_,
-                                           hostRows_, hostRowBytes_, 1, 1, 0.0f);
+                                           hostRows_, hostRowBytes_, 1, modeValue(ProgressDisplay::On), 0.0f);
         }
         errorCode = errorCodeFor(result);
         source.reset();

@@ -22,7 +22,9 @@
 namespace {
 
 constexpr double kZoomStep = 1.41421356;
-constexpr double kMaxZoom = 4.0;
+// The zoom-in button is disabled from here on: the steps reach the largest zoom only up to
+// rounding (2.82842712 x 1.41421356 = 3.99999997).
+constexpr double kZoomInLimit = OvImage::kMaxZoom - 1e-4;
 constexpr int kResizeSettleMs = 1000;
 
 // A key that a list view takes for its type-ahead search: printable text without Ctrl, Alt or
@@ -39,7 +41,7 @@ bool isLetterSearchKey(const QKeyEvent& key)
 void MyMainWindow::zoomIn()
 {
     const double zoom = previewImage_->zoom;
-    if (zoom >= kMaxZoom)
+    if (zoom >= OvImage::kMaxZoom)
         return;
     double next = zoom * kZoomStep;
     if (zoom < 1.0 && next > 1.0)
@@ -89,7 +91,7 @@ void MyMainWindow::handleResizeTimerEvent()
         zoomOutButton_->setEnabled(false);
         zoomFitButton_->setEnabled(false);
     }
-    if (zoom >= 3.9999)
+    if (zoom >= kZoomInLimit)
         zoomInButton_->setEnabled(false);
     if (zoom >= 0.999 && zoom <= 1.001)
         zoom100Button_->setEnabled(false);
@@ -111,9 +113,9 @@ void MyMainWindow::doViewChanged()
     traceAddr("OQ-MainWindow::doViewChanged()", kBegin);
     // OK's computation serves timers: a refresh then would start a second engine call inside it.
     if (viewReady_ && imageData && !finalRunning_) {
-        if (viewMode_ == 1) {
+        if (viewMode_ == modeValue(ViewMode::Preview)) {
             imageData->doParamChanged(&currentParams);
-        } else if (viewMode_ == 0) {
+        } else if (viewMode_ == modeValue(ViewMode::Original)) {
             emit requestUpdate(previewImage_->visibleImageRect());
         }
     }
@@ -130,11 +132,11 @@ void MyMainWindow::previewButtonClicked(int id)
     const QRect visible = previewImage_->visibleImageRect();
     previewActive_ = true;
     viewMode_ = id;
-    if (id == 1) {
-        emit modeChange(visible, 1);
+    if (id == modeValue(ViewMode::Preview)) {
+        emit modeChange(visible, modeValue(ViewMode::Preview));
         updateUndoRedoState();
-    } else if (id == 0) {
-        emit modeChange(visible, 0);
+    } else if (id == modeValue(ViewMode::Original)) {
+        emit modeChange(visible, modeValue(ViewMode::Original));
         previewActive_ = false;
         updateUndoRedoState();
     }
@@ -219,8 +221,7 @@ void MyMainWindow::closeEvent(QCloseEvent* event)
 
 bool MyMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Read at every tool tip, so that a change in the preferences takes effect at once.
-    if (event->type() == QEvent::ToolTip && !toolTipsEnabled())
+    if (isSuppressedToolTip(event))
         return true;
     // The preset list's type-ahead search would take the window's keys (1, 2, +, -, A, E, S) and
     // select a preset without applying it: such keys are the window's.

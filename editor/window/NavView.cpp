@@ -63,7 +63,7 @@ QRect NavView::toThumbnail(const QRect& r) const
                  QPoint(truncSat(r.right() * scale), truncSat(r.bottom() * scale)));
 }
 
-void NavView::displayImageRect(const QRect& rect_ic, int dec)
+void NavView::displayImageRect(const QRect& rect_ic, int /*dec*/)
 {
     viewRect = toThumbnail(rect_ic);
     redraw();

@@ -189,7 +189,7 @@ void OvSlider::keyPressEvent(QKeyEvent* event)
     emit sliderChanged(this);
 }
 
-void OvSlider::mouseDoubleClickEvent(QMouseEvent* event)
+void OvSlider::mouseDoubleClickEvent(QMouseEvent* /*event*/)
 {
     setValue(defaultValue);
     emit sliderChanged(this);

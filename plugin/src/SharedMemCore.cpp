@@ -20,13 +20,13 @@ namespace bip = boost::interprocess;
 namespace ov {
 namespace {
 
-constexpr unsigned kObjectMode = 0600;  // the user's image is nobody else's to read
-
 std::uint32_t currentThreadId() { return std::uint32_t(::gettid()); }
 
 std::atomic_ref<std::uint32_t> atomicField(std::uint32_t& field) { return std::atomic_ref<std::uint32_t>(field); }
 
 #ifndef OV_BRIDGE_EDITOR
+constexpr unsigned kObjectMode = 0600;  // the user's image is nobody else's to read
+
 int reserveWithFallocate(int fd, off_t length) { return ::posix_fallocate(fd, 0, length); }
 
 ShmReserveFunction reserveFunction = reserveWithFallocate;

@@ -70,9 +70,10 @@ TEST_F(GuideKeys, KeyTablesNameEveryShortcutOfTheWindowAndNoOther)
         for (const QString& key : shortcuts)
             EXPECT_TRUE(listed.count(key)) << "the window's " << key.toStdString() << " is not in the guide";
         for (const QString& key : listed)
-            if (isCombination(key))
+            if (isCombination(key)) {
                 EXPECT_TRUE(shortcuts.count(key))
                     << "the guide's " << key.toStdString() << " is no shortcut of the window";
+            }
     }
 }
 

@@ -98,7 +98,7 @@ TEST_P(GuideTables, SliderTableListsEveryPanelSliderWithItsRangeAndDefault)
         EXPECT_EQ(row[1].toStdString(), names.text(slider.label).toStdString());
         EXPECT_EQ(number(row[2]), slider.minimum) << row[2].toStdString();
         EXPECT_EQ(number(row[3]), slider.maximum) << row[3].toStdString();
-        EXPECT_EQ(number(row[4]), slider.defaultValue) << row[4].toStdString();
+        EXPECT_EQ(number(row[4]), slider.defaultValue()) << row[4].toStdString();
         EXPECT_FALSE(row[5].isEmpty()) << "every slider says what it does";
     }
 }

@@ -176,8 +176,9 @@ TEST(ParamMapping, FiniteValuesOutsideTheControlsRangesStay)
     p.DMD = 9;
     const OvFilterValues v = mapParams(p, 1000);
     for (const ov::ParamDef& entry : ov::kParamTable)
-        if (!entry.isInt())
+        if (!entry.isInt()) {
             EXPECT_EQ(defaultReason(p, entry.realField), DefaultReason::None) << entry.code;
+        }
     EXPECT_BITS(v.contrast, 7.5f);
     EXPECT_BITS(v.smoothArea, 1562500.0f);
     EXPECT_TRUE(std::isinf(v.saturationBoostInv));

@@ -96,6 +96,17 @@ TEST_F(FatalErrorChoices, TheBoxWritesItsErrorLineAndCancelDoesNothingMore)
     EXPECT_TRUE(proposals.isEmpty());
 }
 
+// The callers name their failure; the table gives its code and title.
+TEST_F(FatalErrorChoices, AFailureOfTheTableShowsItsCodeAndTitle)
+{
+    showFatalError(ov::fatal::kImageIoNotLoaded, "libxyz: cannot open");
+    showFatalError(ov::fatal::kMemoryVerifyFailedAfter, "");
+    showFatalError(ov::fatal::engineError(-4), "");
+    EXPECT_EQ(shownTexts, (QStringList{"Library Not Loaded - Error Code: 2002",
+                                       "IPC Memory Verify Failed after processing - Error Code: 2005",
+                                       "Proc Engine Error - Error Code: 996"}));
+}
+
 TEST_F(FatalErrorChoices, DumpProposesTheDesktopFileAndWritesTheTraceUpToTheErrorLine)
 {
     QTemporaryDir dir;

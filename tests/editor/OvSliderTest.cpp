@@ -281,11 +281,13 @@ TEST_P(OvSliderInput, ValueBoxHandleAndSignals)
     QSignalSpy changed(rig.slider, &OvSlider::sliderChanged);
     c.input(rig);
     EXPECT_DOUBLE_EQ(rig.slider->value, c.value);
-    if (c.box)
+    if (c.box) {
         EXPECT_EQ(rig.slider->valueEdit->text(), *c.box);
+    }
     EXPECT_EQ(rig.slider->slider->value(), c.position);
-    if (c.emits >= 0)
+    if (c.emits >= 0) {
         EXPECT_EQ(changed.count(), c.emits);
+    }
     for (const QList<QVariant>& args : changed)
         EXPECT_EQ(args.at(0).value<OvSlider*>(), rig.slider);
 }

@@ -335,8 +335,9 @@ TEST_F(PresetPanel, KeysInTheListApplyPresetsWhileTheFocusIsInThePanel)
     window->applyPreset(item("A one"));
     const bool windowApplies = sameParams(window->currentParams, item("A one")->params);
     auto expectApplied = [&](const char* name) {
-        if (windowApplies)
+        if (windowApplies) {
             EXPECT_TRUE(sameParams(window->currentParams, item(name)->params)) << name;
+        }
     };
     panel->presetList->setFocus();
     ASSERT_TRUE(panel->presetList->hasFocus());

@@ -253,7 +253,7 @@ TEST_F(WindowView, SwitchesToolTipsAtTheNextToolTipEvent)
     auto* ok = window->findChild<QPushButton*>("okButton");
     const auto askToolTip = [&] {
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "the last tool tip is hidden";
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), ok->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(ok, &help);
         return QToolTip::isVisible() && QToolTip::text() == ok->toolTip();

@@ -45,8 +45,9 @@ TEST(Release, LoadingAndReleasingTheSampleKeepsMemoryFlat)
     constexpr size_t kBound = 4u << 20;
     for (int i = 1; i <= 1000; ++i) {
         loadAndRelease();
-        if (i % 100 == 0)
+        if (i % 100 == 0) {
             ASSERT_LT(allocatedBytes(), before + kBound) << "after " << i << " images";
+        }
     }
 }
 

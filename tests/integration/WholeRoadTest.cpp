@@ -65,8 +65,9 @@ protected:
 
     int ovhost(const std::string& input, const std::string& output)
     {
-        return shell("'" + binDir() + "/ovhost' --params '" + dir_.str("params.txt") + "' '" + input + "' '" + output +
-                     "'");
+        std::string command = "'";
+        command += binDir() + "/ovhost' --params '" + dir_.str("params.txt") + "' '" + input + "' '" + output + "'";
+        return shell(command);
     }
 
     TempDir dir_;
@@ -89,9 +90,10 @@ TEST_F(WholeRoadTest, Png8MatchesTheEngineAlone)
 {
     const std::string sample = sourceDir() + "/samples/astronaut.png";
     ASSERT_EQ(ovhost(sample, dir_.str("road.png")), 0);
-    ASSERT_EQ(shell("'" + binDir() + "/ovengine_filter' '" + sample + "' '" + dir_.str("engine.png") +
-                    "' BVSZ=0.8 DK=1 >/dev/null"),
-              0);
+    std::string engineCommand = "'";
+    engineCommand +=
+        binDir() + "/ovengine_filter' '" + sample + "' '" + dir_.str("engine.png") + "' BVSZ=0.8 DK=1 >/dev/null";
+    ASSERT_EQ(shell(engineCommand), 0);
     const ovtest::RawImage road = ovtest::readPng(dir_.str("road.png"));
     const ovtest::RawImage engine = ovtest::readPng(dir_.str("engine.png"));
     ASSERT_EQ(road.width, engine.width);

@@ -95,8 +95,10 @@ public:
     ProgramRun run(const std::vector<std::string>& arguments = {}, const std::string& prefix = "") const
     {
         std::string command = "cd " + quoted(folder().string()) + " && " + prefix + " ./ovbrevinor3_x64";
-        for (const std::string& a : arguments)
-            command += " " + quoted(a);
+        for (const std::string& a : arguments) {
+            command += ' ';
+            command += quoted(a);
+        }
         command += " >" + quoted(dir_.str("stdout.txt")) + " 2>" + quoted(dir_.str("stderr.txt"));
         const int status = std::system(("sh -c " + quoted(command)).c_str());
         ProgramRun result;

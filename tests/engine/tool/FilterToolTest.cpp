@@ -24,8 +24,10 @@ ToolRun runTool(const fs::path& output, const std::vector<std::string>& assignme
 {
     std::string command =
         quoted(OV_FILTER_TOOL) + " " + quoted(OV_SOURCE_DIR "/samples/astronaut.png") + " " + quoted(output.string());
-    for (const std::string& a : assignments)
-        command += " " + quoted(a);
+    for (const std::string& a : assignments) {
+        command += ' ';
+        command += quoted(a);
+    }
     command += " 2>&1";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");

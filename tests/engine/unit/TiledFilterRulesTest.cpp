@@ -82,8 +82,9 @@ TEST(BlendRamp, LongRampsRiseFromExactlyZeroToExactlyOne)
         for (size_t k = 1; k < r.size(); ++k)
             ASSERT_LE(r[k - 1], r[k]) << n << " at " << k;
         // S-shaped and symmetric: about half way at the middle.
-        if (n > 8)
+        if (n > 8) {
             EXPECT_NEAR(r[static_cast<size_t>(n) / 2], 0.5f, 3.0f / n) << n;
+        }
     }
 }
 

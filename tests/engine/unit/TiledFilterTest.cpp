@@ -399,8 +399,9 @@ TEST(TiledFilter, ACancelLeavesOnlyTheFinishedRowsOfTiles)
             const std::string what = "cancel at " + std::to_string(cancelAt) + ", " + shapeOf(queue);
             ASSERT_EQ(filterWith(&job, OvFilterValues{}, slow, queue), OV_RESULT_CANCELLED) << what;
             EXPECT_EQ(static_cast<int32_t>(log.calls.size()), cancelAt) << what;
-            if (cancelAt == 1)
+            if (cancelAt == 1) {
                 EXPECT_EQ(tiles.load(), 0) << what;
+            }
             EXPECT_GE(tiles.load(), cancelAt - 1) << what;
             EXPECT_LE(tiles.load(), cancelAt - 1 + std::max(queue.slots, 1)) << what;
             const int32_t written = image.rowsWrittenAfter(cancelAt - 1);
