@@ -150,9 +150,9 @@ void imageFileAlone(benchmark::State& state, bool png)
 void wholeRoad(benchmark::State& state, bool png)
 {
     Stage& s = stage();
-    const std::string command = "'" + binDir() + "/ovhost' --params '" + (s.dir / "params.txt").string() + "' '" +
-                                inputOf(s, png) + "' '" + (s.dir / (png ? "road.png" : "road.tif")).string() +
-                                "' 2>/dev/null";
+    std::string command = "'";
+    command += binDir() + "/ovhost' --params '" + (s.dir / "params.txt").string() + "' '" + inputOf(s, png) + "' '" +
+               (s.dir / (png ? "road.png" : "road.tif")).string() + "' 2>/dev/null";
     for (auto _ : state) {
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
