@@ -1,7 +1,6 @@
 #include "app/OVApp.h"
 
 #include <QKeyEvent>
-#include <QToolButton>
 
 #include "core/EditorSettings.h"
 #include "platform/KeyState.h"
@@ -39,8 +38,7 @@ bool OVApp::spaceKey(QEvent* event)
         if (activeWindow() != mainWindow)
             return false;
         // Held down, the key repeats its press: the original simply stays.
-        mainWindow->originalButton->click();
-        mainWindow->spaceHeld = true;
+        mainWindow->holdSpaceForOriginal();
         return true;
     }
     // The release of a press that went elsewhere is not the window's.
@@ -51,7 +49,6 @@ bool OVApp::spaceKey(QEvent* event)
     // it finds queued already; the key map tells the others.
     if (key->isAutoRepeat() || keyIsDown(key->nativeScanCode()).value_or(false))
         return true;
-    mainWindow->previewButton->click();
-    mainWindow->spaceHeld = false;
+    mainWindow->releaseSpaceForPreview();
     return true;
 }

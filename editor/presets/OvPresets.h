@@ -66,14 +66,19 @@ public:
     bool thumbnailsDirty = true;  // a thumbnail run is due
 
 signals:
+    // Emitted at the end of a thumbnail run with progress; nothing in the editor connects to it.
     void preProcDone();
 
 public slots:
+    // Does nothing: the panel has no preset menu, and nothing connects to it.
     void popupPresetMenu();
     void doSavePreset();
     void doDeletePreset();
+    // Writes "Presets::doToggle called" to standard output and nothing else; nothing calls it.
     void doToggle();
     void doImportPreset();
+    // Writes "Presets::doImportFromInternet called" to standard output and nothing else; nothing
+    // calls it.
     void doImportFromInternet();
     void doExportPreset();
     void doPresetClicked(QListWidgetItem* presetItem);

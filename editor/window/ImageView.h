@@ -21,10 +21,12 @@ public:
     QVBoxLayout* verticalLayout;
 
 signals:
+    // Neither is emitted; the window connects requestUpdate all the same, modeChange not.
     void requestUpdate(const QRect& rect);
     void modeChange(const QRect& rect, int mode);
 
 public slots:
-    // Repaints the area of the preview widget that shows rect (image pixels).
+    // Repaints the area of the preview widget that shows rect (image pixels). Nothing in the
+    // window calls it: the image data's updateView reaches the preview widget itself.
     void updateImageView(const QRect& rect);
 };

@@ -1,6 +1,5 @@
 #include "window/MyMainWindow.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +17,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 #include "core/InstallFolder.h"
 #include "core/SystemLocale.h"
@@ -31,27 +29,16 @@
 #include "window/OvHeaderButton.h"
 #include "window/OvImage.h"
 #include "window/OvSlider.h"
+#include "window/WindowWidgets.h"
+
+using windowwidgets::named;
+using windowwidgets::pointFont;
 
 namespace {
 
 // Marker texts of the trace lines around the wiring.
 constexpr char kConnectionsBegin[] = "Setup Connections begin";
 constexpr char kConnectionsEnd[] = "Setup Connections end";
-
-// Every widget of the window gets an object name, so that it can be found by name.
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QFont pointFont(const QFont& base, int points)
-{
-    QFont font = base;
-    font.setPointSize(points);
-    return font;
-}
 
 }  // namespace
 
@@ -253,97 +240,6 @@ QWidget* MyMainWindow::setupBottomBar()
     return bottomBar_;
 }
 
-void MyMainWindow::setupHistoryBox()
-{
-    historyBox_ = named(new QGroupBox(this), "historyBox");
-    historyBox_->setFixedSize(240, 44);
-    auto* row = new QHBoxLayout(historyBox_);
-    row->setContentsMargins(0, 0, 0, 0);
-    // Five texts under their icons in 240 pixels: at 7 points (the size of the preset panel's
-    // buttons) and side by side, each with the width its text needs, "Snap-99" and the Japanese
-    // texts fit whole.
-    row->setSpacing(0);
-    const QFont small = pointFont(font(), 7);
-
-    struct HistoryButton {
-        QToolButton*& button;
-        const char* name;
-        QString text;
-        const char* icon;
-        QString toolTip;
-        const char* shortcut;  // none when empty
-    };
-    const HistoryButton buttons[] = {
-        {undoButton_, "undoButton", tr("Undo"), ":/resources/undo.png", tr("(Ctrl-Z) Undo"), "Ctrl+Z"},
-        {redoButton_, "redoButton", tr("Redo"), ":/resources/redo.png", tr("(Ctrl-Shift-Z) Redo"), "Ctrl+Shift+Z"},
-        {snapButton_, "snapButton", tr("Snap"), ":/resources/camera.png",
-         tr("(S) Capture a snapshot of the current settings."), ""},
-        {prevSnapButton_, "prevSnapButton", tr("Prev"), ":/resources/camera_undo.png",
-         tr("(Ctrl-Shift-P) Recall previous snapshot."), "Ctrl+Shift+P"},
-        {nextSnapButton_, "nextSnapButton", tr("Next"), ":/resources/camera_redo.png",
-         tr("(Ctrl-Shift-N) Recall next snapshot."), "Ctrl+Shift+N"},
-    };
-    for (const HistoryButton& entry : buttons) {
-        QToolButton* button = named(new QToolButton(this), entry.name);
-        button->installEventFilter(this);
-        button->setText(entry.text);
-        button->setIcon(QIcon(entry.icon));
-        button->setIconSize(QSize(20, 16));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setAutoRaise(true);
-        button->setFont(small);
-        button->setToolTip(entry.toolTip);
-        if (*entry.shortcut)
-            button->setShortcut(QKeySequence(entry.shortcut));
-        row->addWidget(button);
-        entry.button = button;
-    }
-    prevSnapButton_->setEnabled(false);
-    nextSnapButton_->setEnabled(false);
-}
-
-void MyMainWindow::setupZoomRow()
-{
-    zoomRow_ = named(new QFrame(this), "zoomRow");
-    zoomRow_->setFrameShape(QFrame::NoFrame);
-    zoomRow_->setFixedSize(240, 24);
-    zoomRow_->setWhatsThis(tr("The Zoom tools allow you to zoom in and out of specific areas of your image to allow "
-                              "for more precise selections."));
-    // The row keeps its fixed 240 x 24 (a fixed-size constraint on the layout would shrink it to
-    // the buttons and the label); the label takes the room after the buttons.
-    auto* row = new QHBoxLayout(zoomRow_);
-    row->setContentsMargins(0, 0, 0, 0);
-
-    struct ZoomButton {
-        QPushButton*& button;
-        const char* name;
-        const char* icon;
-        QString toolTip;
-        const char* shortcut;
-    };
-    const ZoomButton buttons[] = {
-        {zoomOutButton_, "zoomOutButton", ":/resources/zoomout.png", tr("(-) Zoom out of the image."), "Ctrl+-"},
-        {zoomInButton_, "zoomInButton", ":/resources/zoomin.png", tr("(+) Zoom into the image."), "Ctrl+="},
-        {zoomFitButton_, "zoomFitButton", ":/resources/zoomfit.png", tr("(Ctrl-0) Fit image to window."), "Ctrl+0"},
-        {zoom100Button_, "zoom100Button", ":/resources/zoom11.png", tr("(Ctrl-Alt-0) Zoom to 100%"), "Ctrl+Alt+0"},
-    };
-    for (const ZoomButton& entry : buttons) {
-        QPushButton* button = named(new QPushButton(this), entry.name);
-        button->installEventFilter(this);
-        button->setFixedSize(24, 24);
-        button->setIcon(QIcon(entry.icon));
-        button->setIconSize(QSize(22, 22));
-        button->setToolTip(entry.toolTip);
-        button->setShortcut(QKeySequence(entry.shortcut));
-        button->setEnabled(false);
-        row->addWidget(button);
-        entry.button = button;
-    }
-    zoomLabel_ = named(new QLabel(this), "zoomLabel");
-    zoomLabel_->setFont(pointFont(zoomLabel_->font(), 9));
-    row->addWidget(zoomLabel_);
-}
-
 QWidget* MyMainWindow::setupCentrePanel()
 {
     const bool japanese = isJapaneseLocale();
@@ -478,48 +374,12 @@ QWidget* MyMainWindow::setupRightPanel()
     return right;
 }
 
-void MyMainWindow::setupOptionsMenu()
-{
-    const auto action = [this](const QString& text, const char* name, void (MyMainWindow::*slot)()) {
-        auto* created = named(new QAction(text, this), name);
-        connect(created, &QAction::triggered, this, slot);
-        return created;
-    };
-    preferencesAction_ = action(tr("Preferences..."), "preferencesAction", &MyMainWindow::doPreferences);
-    if (!isJapaneseLocale())
-        checkUpdateAction_ = action(tr("Check for Update..."), "checkUpdateAction", &MyMainWindow::checkForUpdate);
-    userGuideAction_ = action(tr("Users Guide..."), "userGuideAction", &MyMainWindow::getUserGuide);
-    supportAction_ = action(tr("Tech Support..."), "supportAction", &MyMainWindow::goToSupportUrl);
-    productAction_ = action(tr("Product Info..."), "productAction", &MyMainWindow::goToProductUrl);
-    galleryAction_ = action(tr("Gallery ..."), "galleryAction", &MyMainWindow::goToGalleryUrl);
-    forumAction_ = action(tr("MyOrvel ..."), "forumAction", &MyMainWindow::goToForumUrl);
-    tutorialAction_ = action(tr("Tutorials ..."), "tutorialAction", &MyMainWindow::goToTutorialUrl);
-    aboutAction_ = action(tr("About..."), "aboutAction", &MyMainWindow::doAbout);
-
-    optionsMenu_->addAction(preferencesAction_);
-    if (checkUpdateAction_)
-        optionsMenu_->addAction(checkUpdateAction_);
-    optionsMenu_->addSeparator();
-    optionsMenu_->addAction(named(QWhatsThis::createAction(this), "whatsThisAction"));
-    optionsMenu_->addAction(userGuideAction_);
-    optionsMenu_->addAction(supportAction_);
-    optionsMenu_->addAction(productAction_);
-    optionsMenu_->addAction(galleryAction_);
-    optionsMenu_->addAction(forumAction_);
-    optionsMenu_->addAction(tutorialAction_);
-    optionsMenu_->addAction(aboutAction_);
-}
-
 void MyMainWindow::setupConnections()
 {
     connect(okButton_, &QPushButton::clicked, this, &MyMainWindow::okClicked);
     connect(cancelButton_, &QPushButton::clicked, this, &MyMainWindow::cancelClicked);
     connect(viewButtons_, &QButtonGroup::idClicked, this, &MyMainWindow::previewButtonClicked);
-    connect(undoButton_, &QToolButton::clicked, this, &MyMainWindow::undoToolButtonClicked);
-    connect(redoButton_, &QToolButton::clicked, this, &MyMainWindow::redoToolButtonClicked);
-    connect(snapButton_, &QToolButton::clicked, this, &MyMainWindow::captureSnapshot);
-    connect(prevSnapButton_, &QToolButton::clicked, this, &MyMainWindow::gotoPrevSnap);
-    connect(nextSnapButton_, &QToolButton::clicked, this, &MyMainWindow::gotoNextSnap);
+    connectHistoryRow();
 
     connect(imageView_, &ImageView::requestUpdate, imageData, &MyImageData::requestUpdate);
     connect(previewImage_, &OvImage::setRoi, imageData, &MyImageData::setRoi);
@@ -530,11 +390,7 @@ void MyMainWindow::setupConnections()
     connect(this, &MyMainWindow::requestUpdate, imageData, &MyImageData::requestUpdate);
     connect(this, &MyMainWindow::modeChange, imageData, &MyImageData::modeChange);
     connect(navView_, &NavView::moveOrig, previewImage_, &OvImage::updateOrigPositionWithOffset);
-
-    connect(zoomInButton_, &QPushButton::clicked, this, &MyMainWindow::zoomIn);
-    connect(zoomOutButton_, &QPushButton::clicked, this, &MyMainWindow::zoomOut);
-    connect(zoomFitButton_, &QPushButton::clicked, this, &MyMainWindow::zoomFit);
-    connect(zoom100Button_, &QPushButton::clicked, this, &MyMainWindow::zoom100);
+    connectZoomRow();
 
     connect(imageData, &MyImageData::historyStatusChange, this, &MyMainWindow::setEnableUndoReDo);
     connect(this, &MyMainWindow::requestUndoRedo, imageData, &MyImageData::historyRequest);

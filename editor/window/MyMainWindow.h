@@ -92,7 +92,13 @@ public:
     // The failure that ended the run through failRun, when one did (its thrown text, or none).
     const std::optional<std::optional<QString>>& runFailure() const { return runFailure_; }
 
-    // State others read and write.
+    // The application's Space key, while spaceKeyShowsOriginal: its press shows the original and
+    // sets spaceHeld, its release shows the processed view again and clears it.
+    void holdSpaceForOriginal();
+    void releaseSpaceForPreview();
+
+    // State others read. The window writes it, itself or through the operations above; only tests
+    // put stand-ins into presets and updateManager.
     int errorCode = -1;                 // 0 done, 1 cancelled, other values failure
     bool spaceKeyShowsOriginal = true;  // the application turns Space into view-button clicks
     bool spaceHeld = false;             // Space currently shows the original
@@ -130,8 +136,10 @@ signals:
     void paramsChanged(piParam* param);
 
 public slots:
+    // Takes the history's status (bit 0 undo, bit 1 redo possible) and enables the buttons.
     void setEnableUndoReDo(int histStatus);
     void applyPreset(QListWidgetItem* item) override;
+    // Refreshes the visible region: the preview computed again, or the original redrawn.
     void doViewChanged();
     void okClicked();
     // Ends the run as cancelled; also called by the update manager after it started an installer.
@@ -145,6 +153,7 @@ public slots:
     void goToForumUrl();
     void goToTutorialUrl();
     void doAbout();
+    // The region and hand tools of the preview. No control of the window calls them.
     void selectToolButtonClicked();
     void handToolButtonClicked();
     void undoToolButtonClicked();
@@ -152,11 +161,14 @@ public slots:
     void captureSnapshot();
     void gotoPrevSnap();
     void gotoNextSnap();
+    // Either view button, by its id (0 Original, 1 Preview): switches the view shown.
     void previewButtonClicked(int id);
     void zoomIn();
     void zoomOut();
     void zoom100();
     void zoomFit();
+    // Also the end of every zoom step: enables the zoom buttons for the zoom, shows it in the
+    // label, refreshes the view.
     void handleResizeTimerEvent();
     void doSliderChange(OvSlider* slider);
     void doResetAll();
@@ -165,14 +177,17 @@ public slots:
     void doDMDChange(int idx);
     void doSCSChange(int idx);
     void doModeChange(int id);
+    // Hide the side panel when it is shown, show it when it is hidden.
     void moveLeftSplitter();
     void moveRightSplitter();
+    // A press on the preview shows the original; the release shows the preview again.
     void doDisplayOriginal(bool mousePressed);
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The widget's own handling, nothing more (not the dialog's).
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -186,7 +201,9 @@ protected:
     virtual std::unique_ptr<uchar[]> allocateSourceCopy(std::size_t bytes);
 
 private:
-    // Widget set-up.
+    // Widget set-up (MyMainWindow.cpp), except the rows and the menu built beside their
+    // behaviour: the history row (MyMainWindowHistory.cpp), the zoom row (MyMainWindowView.cpp),
+    // the parameter panel (MyMainWindowParamPanel.cpp), the options menu (MyMainWindowMenus.cpp).
     void setupUI(QImage* viewImage, QImage* srcImage);
     QWidget* setupBottomBar();
     void setupHistoryBox();
@@ -198,13 +215,18 @@ private:
     QFrame* newParamGroup(const char* name);
     void addSliders(ParamGroup group, QVBoxLayout* column);
     void setupOptionsMenu();
+    // The wiring, in the order the window makes it; each row connects its own buttons.
     void setupConnections();
+    void connectHistoryRow();
+    void connectZoomRow();
     void loadPresetFolder();
 
     // Parameters (map and record kept equal).
+    // setParams, then the first history entry.
     void initParams(const piParam& params);
     void updateParamsFromMap();
     void updateWidgetsFromMap();
+    // The defaults into the map and currentParams (not the widgets), then a history entry.
     void resetParamMap();
     // genRandParams seeded with the millisecond of the current time.
     void genRandParams(piParam& params);

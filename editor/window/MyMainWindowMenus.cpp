@@ -1,6 +1,8 @@
 // The main window's options menu (preferences, update check, user guide, web links, about box),
 // its settings kept between runs, and the two arrow buttons that hide and show the side panels.
+#include <QAction>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
@@ -8,6 +10,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QUrl>
+#include <QWhatsThis>
 
 #include <algorithm>
 
@@ -22,6 +25,9 @@
 #include "window/OvHeaderButton.h"
 #include "window/OvImage.h"
 #include "window/OvPreferencesDialog.h"
+#include "window/WindowWidgets.h"
+
+using windowwidgets::named;
 
 namespace {
 
@@ -52,6 +58,38 @@ void openWebLink(WebLink link) { QDesktopServices::openUrl(webLinkUrl(link, isJa
 }  // namespace
 
 // ---- options menu -----------------------------------------------------------------------------
+
+void MyMainWindow::setupOptionsMenu()
+{
+    const auto action = [this](const QString& text, const char* name, void (MyMainWindow::*slot)()) {
+        auto* created = named(new QAction(text, this), name);
+        connect(created, &QAction::triggered, this, slot);
+        return created;
+    };
+    preferencesAction_ = action(tr("Preferences..."), "preferencesAction", &MyMainWindow::doPreferences);
+    if (!isJapaneseLocale())
+        checkUpdateAction_ = action(tr("Check for Update..."), "checkUpdateAction", &MyMainWindow::checkForUpdate);
+    userGuideAction_ = action(tr("Users Guide..."), "userGuideAction", &MyMainWindow::getUserGuide);
+    supportAction_ = action(tr("Tech Support..."), "supportAction", &MyMainWindow::goToSupportUrl);
+    productAction_ = action(tr("Product Info..."), "productAction", &MyMainWindow::goToProductUrl);
+    galleryAction_ = action(tr("Gallery ..."), "galleryAction", &MyMainWindow::goToGalleryUrl);
+    forumAction_ = action(tr("MyOrvel ..."), "forumAction", &MyMainWindow::goToForumUrl);
+    tutorialAction_ = action(tr("Tutorials ..."), "tutorialAction", &MyMainWindow::goToTutorialUrl);
+    aboutAction_ = action(tr("About..."), "aboutAction", &MyMainWindow::doAbout);
+
+    optionsMenu_->addAction(preferencesAction_);
+    if (checkUpdateAction_)
+        optionsMenu_->addAction(checkUpdateAction_);
+    optionsMenu_->addSeparator();
+    optionsMenu_->addAction(named(QWhatsThis::createAction(this), "whatsThisAction"));
+    optionsMenu_->addAction(userGuideAction_);
+    optionsMenu_->addAction(supportAction_);
+    optionsMenu_->addAction(productAction_);
+    optionsMenu_->addAction(galleryAction_);
+    optionsMenu_->addAction(forumAction_);
+    optionsMenu_->addAction(tutorialAction_);
+    optionsMenu_->addAction(aboutAction_);
+}
 
 void MyMainWindow::doPreferences()
 {

@@ -1,8 +1,10 @@
-// What the preview shows and when it is refreshed: the zoom steps and controls, the resize
-// debounce, the switch between the original and the processed view, the image tool, the window's
+// What the preview shows and when it is refreshed: the zoom row (built here) with its steps, the
+// resize debounce, the switch between the original and the processed view, the image tool, the window's
 // keys, the tool-tip switch and the rule that the window closes only through OK or Cancel.
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +20,10 @@
 #include "window/MyMainWindow.h"
 #include "window/OvHeaderButton.h"
 #include "window/OvImage.h"
+#include "window/WindowWidgets.h"
+
+using windowwidgets::named;
+using windowwidgets::pointFont;
 
 namespace {
 
@@ -37,6 +43,56 @@ bool isLetterSearchKey(const QKeyEvent& key)
 }
 
 }  // namespace
+
+void MyMainWindow::setupZoomRow()
+{
+    zoomRow_ = named(new QFrame(this), "zoomRow");
+    zoomRow_->setFrameShape(QFrame::NoFrame);
+    zoomRow_->setFixedSize(240, 24);
+    zoomRow_->setWhatsThis(tr("The Zoom tools allow you to zoom in and out of specific areas of your image to allow "
+                              "for more precise selections."));
+    // The row keeps its fixed 240 x 24 (a fixed-size constraint on the layout would shrink it to
+    // the buttons and the label); the label takes the room after the buttons.
+    auto* row = new QHBoxLayout(zoomRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    struct ZoomButton {
+        QPushButton*& button;
+        const char* name;
+        const char* icon;
+        QString toolTip;
+        const char* shortcut;
+    };
+    const ZoomButton buttons[] = {
+        {zoomOutButton_, "zoomOutButton", ":/resources/zoomout.png", tr("(-) Zoom out of the image."), "Ctrl+-"},
+        {zoomInButton_, "zoomInButton", ":/resources/zoomin.png", tr("(+) Zoom into the image."), "Ctrl+="},
+        {zoomFitButton_, "zoomFitButton", ":/resources/zoomfit.png", tr("(Ctrl-0) Fit image to window."), "Ctrl+0"},
+        {zoom100Button_, "zoom100Button", ":/resources/zoom11.png", tr("(Ctrl-Alt-0) Zoom to 100%"), "Ctrl+Alt+0"},
+    };
+    for (const ZoomButton& entry : buttons) {
+        QPushButton* button = named(new QPushButton(this), entry.name);
+        button->installEventFilter(this);
+        button->setFixedSize(24, 24);
+        button->setIcon(QIcon(entry.icon));
+        button->setIconSize(QSize(22, 22));
+        button->setToolTip(entry.toolTip);
+        button->setShortcut(QKeySequence(entry.shortcut));
+        button->setEnabled(false);
+        row->addWidget(button);
+        entry.button = button;
+    }
+    zoomLabel_ = named(new QLabel(this), "zoomLabel");
+    zoomLabel_->setFont(pointFont(zoomLabel_->font(), 9));
+    row->addWidget(zoomLabel_);
+}
+
+void MyMainWindow::connectZoomRow()
+{
+    connect(zoomInButton_, &QPushButton::clicked, this, &MyMainWindow::zoomIn);
+    connect(zoomOutButton_, &QPushButton::clicked, this, &MyMainWindow::zoomOut);
+    connect(zoomFitButton_, &QPushButton::clicked, this, &MyMainWindow::zoomFit);
+    connect(zoom100Button_, &QPushButton::clicked, this, &MyMainWindow::zoom100);
+}
 
 void MyMainWindow::zoomIn()
 {
@@ -149,6 +205,18 @@ void MyMainWindow::doDisplayOriginal(bool mousePressed)
     else
         previewButton->click();
     mouseShowsOriginal_ = mousePressed;
+}
+
+void MyMainWindow::holdSpaceForOriginal()
+{
+    originalButton->click();
+    spaceHeld = true;
+}
+
+void MyMainWindow::releaseSpaceForPreview()
+{
+    previewButton->click();
+    spaceHeld = false;
 }
 
 void MyMainWindow::selectToolButtonClicked()

@@ -20,6 +20,8 @@ class OvImage : public QFrame {
     Q_OBJECT
 
 public:
+    // The window uses only the region and hand tools; the brush and fill tools emit signals that
+    // nothing in the editor receives.
     enum Tool { BrushTool = 1, FillTool = 2, RegionTool = 3, HandTool = 4 };
 
     // The largest zoom is 4 (400 %); the smallest one keeps the arithmetic finite when the
@@ -59,10 +61,13 @@ public:
     QRect roi;      // region of interest in image pixels; null when there is none
 
 signals:
+    // The fill and brush tools' strokes in image pixels; nothing in the window connects them.
     void drawAlphaFlood(const QPoint& pos, int m_tmValue);
     void drawAlphaLine(const QPoint& p0, const QPoint& p1, int width, int c);
     void viewRectChanged(const QRect& rect, int dec);
+    // Reports the new region of interest (a signal despite its name).
     void setRoi(const QRect& rect);
+    // Never emitted; the window's refresh on it stays connected all the same.
     void viewChanged();
     void mousePressedOnImage(bool pressed);
     void smallMouseMovement();
@@ -72,6 +77,7 @@ public slots:
     void updateView(const QRect& rect);
     // Pans by offset image pixels.
     void updateOrigPositionWithOffset(const QPoint& offset);
+    // Nothing in the window calls it.
     void setAutoComp(bool bAuto) { autoComp = bAuto; }
 
 protected:

@@ -1,3 +1,5 @@
+// The editor's binding to the engine library: loading it from the program's folder only, failures
+// as texts, the callbacks the filter gets (progress into the window, release), the conversions.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// The mapping from the 20 filter parameters to the engine's 18 values, bit for bit: samples of a
+// photo, the defaults, the reciprocals, the output modes, the weak-edge level, unusable values.
 #include <gtest/gtest.h>
 
 #include <bit>

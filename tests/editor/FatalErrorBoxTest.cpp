@@ -1,3 +1,5 @@
+// The fatal-error box: its code, title, detail and buttons, and what each button does (the error
+// line, the trace dump to the desktop, the knowledge-base search).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

@@ -1,3 +1,5 @@
+// The parameter history through the image data over the fake engine: changes, undo and redo, the
+// capacity, and a failed preview that leaves the controls alone.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>

@@ -1,3 +1,5 @@
+// Host rows to 32-bit display rows: 8-bit pixels to opaque BGR, 16-bit samples shifted and
+// saturated, nothing for an empty size.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The install folder from the registry file: the key's default value as a folder prefix, a key
+// without a value, rewrites of the file, an unreadable file.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>

@@ -1,11 +1,13 @@
 // The main window as built: its widgets, sizes, menu, state after construction, the preset folder
 // from the registry, destruction; and its first preview with the real engine. Runs once under the
 // C locale and once under ja_JP.
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
@@ -28,6 +30,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/ScopedTranslation.h"
 #include "update/OvUpdateManager.h"
+#include "window/NavView.h"
 #include "window/OvImage.h"
 #include "window/OvSlider.h"
 #include "window/OvStyle.h"
@@ -73,7 +76,17 @@ TEST_F(MainWindow, DependsOnTheLocaleForUpdatesAndViewButtons)
         EXPECT_EQ(texts.size(), expected.size());
 }
 
-TEST_F(MainWindow, HasItsFixedSizesAndATitleBarWithoutCloseButton)
+// The widths a text needs in the widget's own font.
+int textWidth(const QWidget& widget, const QString& text) { return widget.fontMetrics().horizontalAdvance(text); }
+
+// The widget keeps its size whatever the window's size.
+void expectFixed(const QWidget& widget)
+{
+    EXPECT_EQ(widget.minimumSize(), widget.maximumSize()) << widget.objectName().toStdString();
+    EXPECT_EQ(widget.size(), widget.maximumSize()) << widget.objectName().toStdString();
+}
+
+TEST_F(MainWindow, HasATitleBarWithoutCloseButtonAndFixedControlsTheirTextsFit)
 {
     TestImage image(200, 150);
     auto window = makeWindow(image);
@@ -84,20 +97,61 @@ TEST_F(MainWindow, HasItsFixedSizesAndATitleBarWithoutCloseButton)
     EXPECT_EQ(int(flags & 0x200D000), 0x200D000);
     EXPECT_EQ(int(flags & ~(Qt::Window | Qt::WindowSystemMenuHint)), 0x200D000);
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-    const std::pair<const char*, QSize> fixed[] = {
-        {"okButton", {92, 27}},        {"cancelButton", {92, 27}},  {"menuButton", {92, 25}},
-        {"historyBox", {240, 44}},     {"zoomRow", {240, 24}},      {"zoomOutButton", {24, 24}},
-        {"zoomInButton", {24, 24}},    {"zoomFitButton", {24, 24}}, {"zoom100Button", {24, 24}},
-        {"brevinorHeader", {205, 28}}, {"adjustHeader", {205, 28}}, {"edgesHeader", {205, 28}},
-    };
-    for (const auto& [name, size] : fixed) {
-        QWidget* widget = child(*window, name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->size(), size) << name;
-        EXPECT_EQ(widget->minimumSize(), size) << name;
-        EXPECT_EQ(widget->maximumSize(), size) << name;
+
+    // The bottom row's buttons show their icon and whole text, in either language.
+    for (const char* name : {"okButton", "cancelButton", "menuButton"}) {
+        SCOPED_TRACE(name);
+        auto* button = child<QAbstractButton>(*window, name);
+        expectFixed(*button);
+        EXPECT_LE(button->iconSize().width() + textWidth(*button, button->text()), button->width());
+        EXPECT_LE(button->fontMetrics().height(), button->height());
     }
-    EXPECT_EQ(child(*window, "paramScrollArea")->width(), 240);
+
+    // The right panel's column: the navigator, the zoom row, the history row and the parameter
+    // panel line up at one width.
+    auto* zoomRow = child(*window, "zoomRow");
+    auto* historyBox = child(*window, "historyBox");
+    expectFixed(*zoomRow);
+    expectFixed(*historyBox);
+    EXPECT_EQ(zoomRow->width(), window->findChild<NavView*>()->width());
+    EXPECT_EQ(historyBox->width(), zoomRow->width());
+    EXPECT_EQ(child(*window, "paramScrollArea")->width(), zoomRow->width());
+
+    // The zoom buttons are squares that hold their icons; the label after them has room for the
+    // largest zoom.
+    for (const char* name : {"zoomOutButton", "zoomInButton", "zoomFitButton", "zoom100Button"}) {
+        SCOPED_TRACE(name);
+        auto* button = child<QAbstractButton>(*window, name);
+        expectFixed(*button);
+        EXPECT_EQ(button->width(), button->height());
+        EXPECT_LE(button->iconSize().width(), button->width());
+        EXPECT_TRUE(zoomRow->rect().contains(button->geometry()));
+    }
+    auto* zoomLabel = child<QLabel>(*window, "zoomLabel");
+    EXPECT_TRUE(zoomRow->rect().contains(zoomLabel->geometry()));
+    EXPECT_GE(zoomLabel->width(), textWidth(*zoomLabel, "400.0%"));
+
+    // The history row's five buttons lie inside it, each with room for its whole text, also when
+    // the Snap button counts 99 snapshots.
+    auto* snap = child<QAbstractButton>(*window, "snapButton");
+    snap->setText(QCoreApplication::translate("MyMainWindow", "Snap-") + "99");
+    historyBox->layout()->activate();
+    for (const char* name : {"undoButton", "redoButton", "snapButton", "prevSnapButton", "nextSnapButton"}) {
+        SCOPED_TRACE(name);
+        auto* button = child<QAbstractButton>(*window, name);
+        EXPECT_TRUE(historyBox->rect().contains(button->geometry()));
+        EXPECT_GE(button->width(), textWidth(*button, button->text()));
+    }
+
+    // Each group header spans its group.
+    const std::pair<const char*, const char*> headers[] = {
+        {"brevinorHeader", "brevinorGroup"}, {"adjustHeader", "adjustGroup"}, {"edgesHeader", "edgesGroup"}};
+    for (const auto& [header, group] : headers) {
+        SCOPED_TRACE(header);
+        expectFixed(*child(*window, header));
+        EXPECT_EQ(child(*window, header)->width(), child(*window, group)->width());
+    }
+
     EXPECT_EQ(child(*window, "leftPanel")->maximumWidth(), 264);
     EXPECT_EQ(child(*window, "rightPanel")->maximumWidth(), 262);
     EXPECT_EQ(child(*window, "leftPanelButton")->maximumWidth(), 12);
@@ -260,13 +314,13 @@ TEST_F(MainWindow, ShowsProgressOnlyDuringARun)
     window->show();
     auto* bar = child<QProgressBar>(*window, "progressBar");
     auto* label = child<QLabel>(*window, "progressLabel");
-    window->progressText = "processing...";
+    window->setProgressText("processing...");
     window->showProgress(10, 100);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_EQ(bar->value(), 10);
     EXPECT_EQ(label->text(), "processing...");
-    window->progressText = "other";
+    window->setProgressText("other");
     window->showProgress(50, 7);  // the range stays, the label too
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_EQ(label->text(), "processing...");
@@ -275,15 +329,25 @@ TEST_F(MainWindow, ShowsProgressOnlyDuringARun)
     EXPECT_FALSE(label->isVisible());
 }
 
+// Twenty windows, every other one shown, built and destroyed in turn: under the sanitizers a leak
+// or a use after free shows here; in every build no widget of a window is left behind (counted
+// after the first shown window, which may leave the application's own shared widgets).
 TEST_F(MainWindow, ConstructsAndDestroysRepeatedly)
 {
     TestImage image(320, 240);
+    int widgetsAfterFirst = -1;
     for (int i = 0; i < 20; ++i) {
-        auto window = makeWindow(image);
-        if (i % 2)
-            showLaidOut(*window);
-        QApplication::processEvents();
+        {
+            auto window = makeWindow(image);
+            if (i % 2)
+                showLaidOut(*window);
+            QApplication::processEvents();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (i == 1)
+            widgetsAfterFirst = int(QApplication::allWidgets().size());
     }
+    EXPECT_EQ(int(QApplication::allWidgets().size()), widgetsAfterFirst);
 }
 
 TEST_F(MainWindow, DeletesInItsOrderAndFreesTheViewImageLast)

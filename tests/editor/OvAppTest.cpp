@@ -100,7 +100,7 @@ TEST_F(OvAppHook, LeavesSpaceAloneWhenTheWindowSaysSo)
     TestImage image(200, 150);
     auto window = readyWindow(image);
     app->mainWindow = window.get();
-    window->spaceKeyShowsOriginal = false;
+    window->setSpaceKeyShowsOriginal(false);
     auto* box = window->findChild<OvSlider*>("DK")->valueEdit;
     box->clear();
     QTest::keyClick(box, Qt::Key_Space);

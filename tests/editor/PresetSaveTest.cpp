@@ -32,10 +32,11 @@ protected:
     void open()
     {
         window = makeWindow(image);
-        window->currentParams = ov::defaultParams();
-        window->currentParams.BVSZ = 0.625;
-        window->currentParams.OMD = 2;
-        window->currentParams.LB = -0.25;
+        piParam params = ov::defaultParams();
+        params.BVSZ = 0.625;
+        params.OMD = 2;
+        params.LB = -0.25;
+        window->setParams(params);
     }
     static QList<PresetData> readFile(const QString& path)
     {

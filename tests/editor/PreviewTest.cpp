@@ -1,3 +1,5 @@
+// The image data's preview computation over the fake engine: the regions and sizes the engine
+// gets, the region copy, the edge strip, requests during a run, failures, its trace, thumbnail runs.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

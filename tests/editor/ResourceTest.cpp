@@ -1,3 +1,5 @@
+// The editor's built-in images: each one it names loads under both spellings at its size, and no
+// other is built in.
 #include <gtest/gtest.h>
 
 #include <QFile>

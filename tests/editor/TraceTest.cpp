@@ -1,3 +1,5 @@
+// The in-memory trace: value, pointer and marker lines, no trace at all, the dump and a dump that
+// cannot be written.
 #include <gtest/gtest.h>
 
 #include <QDateTime>

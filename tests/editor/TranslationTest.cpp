@@ -1,3 +1,5 @@
+// The Japanese translation: found from the locale's name, installed in ja_JP, English elsewhere,
+// and every text of the file translated with its placeholders.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

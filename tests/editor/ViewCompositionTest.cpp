@@ -1,3 +1,5 @@
+// The view image that the image data composes: the source at first, processed pixels over it in
+// the preview mode, colour management, redraws after pans and small moves, the region of interest.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>

@@ -1,85 +1,92 @@
-// The preview widget, the navigator and the image data connected as the main window connects
-// them: the region the image data computes, the navigator's red rectangle and the preview's
-// visible region stay the same region through zooming, panning in either view and region drags.
+// The main window's preview widget, navigator and image data as the window connects them: the
+// region the image data computes, the navigator's red rectangle and the preview's visible region
+// stay the same region through zooming, panning in either view and region drags.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "image/MyImageData.h"
-#include "support/FakeWindow.h"
+#include "support/MainWindowFixture.h"
 #include "support/MouseEvents.h"
-#include "support/TestImage.h"
 #include "window/NavView.h"
 #include "window/OvImage.h"
 
 namespace {
 
-class ViewWiring : public testing::Test {
+class ViewWiring : public MainWindowFixture {
 protected:
-    ViewWiring() : source(1200, 900), data(source.imageData(window)), view(data->viewImage()), nav(data->srcImage())
+    void SetUp() override
     {
-        QObject::connect(&view, &OvImage::setRoi, data.get(), &OvImageData::setRoi);
-        QObject::connect(&view, &OvImage::setRoi, &nav, &NavView::setRoi);
-        QObject::connect(&view, &OvImage::viewRectChanged, &nav, &NavView::displayImageRect);
-        QObject::connect(&view, &OvImage::viewRectChanged, data.get(), &OvImageData::setInRectDec);
-        QObject::connect(data.get(), &OvImageData::updateView, &view, &OvImage::updateView);
-        QObject::connect(&nav, &NavView::moveOrig, &view, &OvImage::updateOrigPositionWithOffset);
-        QObject::connect(&view, &OvImage::smallMouseMovement, data.get(), &OvImageData::setNeedsUpd);
-        view.resize(400, 300);
-        view.setZoom(0);
+        window = makeWindow(source);
+        showLaidOut(*window);
+        view = window->previewImage();
+        nav = window->findChild<NavView*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(nav, nullptr);
     }
 
-    // The navigator's rectangle of an image rectangle (scale 0.2 here).
+    // The navigator's rectangle of an image rectangle.
     QRect onThumbnail(const QRect& r) const
     {
-        return QRect(QPoint(int(r.left() * nav.scale), int(r.top() * nav.scale)),
-                     QPoint(int(r.right() * nav.scale), int(r.bottom() * nav.scale)));
+        return QRect(QPoint(int(r.left() * nav->scale), int(r.top() * nav->scale)),
+                     QPoint(int(r.right() * nav->scale), int(r.bottom() * nav->scale)));
     }
 
-    void expectSameRegion(const QRect& expected, int dec)
+    // The three show the region the preview shows now, which is returned.
+    QRect expectSameRegion()
     {
-        EXPECT_EQ(view.visibleImageRect(), expected);
-        EXPECT_EQ(data->inRect(), expected);
-        EXPECT_EQ(data->dec(), dec);
-        EXPECT_EQ(nav.viewRect, onThumbnail(expected));
+        const QRect shown = view->visibleImageRect();
+        EXPECT_EQ(window->imageData->inRect(), shown);
+        EXPECT_EQ(window->imageData->dec(), view->dec());
+        EXPECT_EQ(nav->viewRect, onThumbnail(shown));
+        return shown;
     }
 
-    TestImage source;
-    FakeWindow window;
-    std::unique_ptr<MyImageData> data;
-    OvImage view;
-    NavView nav;
+    TestImage source{2400, 1800};
+    std::unique_ptr<MyMainWindow> window;
+    OvImage* view = nullptr;
+    NavView* nav = nullptr;
 };
 
 }  // namespace
 
 TEST_F(ViewWiring, ZoomAndPanKeepTheRegionsTogether)
 {
-    // 1200 x 900 in 400 x 300: fit 1/3, everything visible, every third pixel computed.
-    expectSameRegion(QRect(QPoint(0, 0), QPoint(1197, 897)), 3);
+    // At the fit factor the whole image shows, every dec-th pixel computed.
+    const QRect fitted = expectSameRegion();
+    EXPECT_EQ(fitted.topLeft(), QPoint(0, 0));
+    EXPECT_GT(window->imageData->dec(), 1);
 
-    view.setZoom(1.0);
-    expectSameRegion(QRect(400, 300, 400, 300), 1);
+    window->zoom100();
+    const QRect full = expectSameRegion();
+    EXPECT_EQ(window->imageData->dec(), 1);
+    ASSERT_GT(full.left(), 100);  // room to pan left
 
-    // 10 thumbnail pixels to the left are 50 image pixels: the visible region moves left.
-    leftDrag(&nav, {120, 90}, {{110, 90}});
-    expectSameRegion(QRect(350, 300, 400, 300), 1);
+    // 10 thumbnail pixels to the left: the visible region moves left by as many image pixels.
+    const QPoint onNav = onThumbnail(full).center();
+    leftDrag(nav, onNav, {onNav - QPoint(10, 0)});
+    const int navStep = int(std::lround(10 / nav->scale));
+    EXPECT_EQ(expectSameRegion(), full.translated(-navStep, 0));
 
-    // A hand drag of 30 pixels to the left moves it right by 30.
-    view.toolMode = OvImage::HandTool;
-    leftDrag(&view, {200, 150}, {{170, 150}});
-    expectSameRegion(QRect(380, 300, 400, 300), 1);
+    // A hand drag of 30 pixels to the left at 100 % moves it right by 30.
+    window->handToolButtonClicked();
+    const QPoint onView = view->rect().center();
+    leftDrag(view, onView, {onView - QPoint(30, 0)});
+    EXPECT_EQ(expectSameRegion(), full.translated(30 - navStep, 0));
 }
 
 TEST_F(ViewWiring, RegionDragsReachTheImageDataAndTheNavigator)
 {
-    view.setZoom(1.0);
-    view.toolMode = OvImage::RegionTool;
-    leftDrag(&view, {300, 250}, {{100, 50}});
-    const QRect roi(QPoint(500, 350), QPoint(700, 550));
-    EXPECT_EQ(view.roi, roi);
-    EXPECT_EQ(data->roi(), roi);
-    EXPECT_EQ(nav.roiRect, onThumbnail(roi));
+    window->zoom100();
+    window->selectToolButtonClicked();
+    leftDrag(view, {300, 250}, {{100, 50}});
+    const QRect roi(view->widgetToImage(QPoint(100, 50)), view->widgetToImage(QPoint(300, 250)));
+    EXPECT_EQ(roi.size(), QSize(201, 201));
+    EXPECT_EQ(view->roi, roi);
+    EXPECT_EQ(window->imageData->roi(), roi);
+    EXPECT_EQ(nav->roiRect, onThumbnail(roi));
 
-    sendMouse(&view, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_TRUE(data->roi().isEmpty());
-    EXPECT_TRUE(nav.roiRect.isNull());
+    sendMouse(view, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(window->imageData->roi().isEmpty());
+    EXPECT_TRUE(nav->roiRect.isNull());
 }

@@ -115,7 +115,9 @@ TEST_F(WindowHistory, StopsCapturingAtNinetyNineSnapshots)
     auto window = readyWindow(image);
     QAbstractButton* snap = button(*window, "snapButton");
     for (int i = 1; i <= 99; ++i) {
-        window->currentParams.DT = i;
+        piParam params = window->currentParams;
+        params.DT = i;
+        window->setParams(params);
         snap->click();
         ASSERT_EQ(snap->isEnabled(), i < 99) << i;
     }

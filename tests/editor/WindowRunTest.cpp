@@ -427,7 +427,7 @@ TEST_F(WindowRun, ShowsProgressRuns)
         for (const ProgressStep& step : steps) {
             SCOPED_TRACE(n++);
             // A second caller's text does not replace the running one's.
-            window->progressText = n == 1 ? text : QString("other");
+            window->setProgressText(n == 1 ? text : QString("other"));
             window->showProgress(step.done, step.total);
             EXPECT_EQ(bar->isVisible(), step.visible);
             EXPECT_EQ(label->isVisible(), step.visible);

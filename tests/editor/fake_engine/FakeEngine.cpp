@@ -1,3 +1,4 @@
+// The fake engine library: its exports record every call and answer with the result a test chooses.
 #include "fake_engine/FakeEngine.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Writes window screenshots into the artifacts folder.
 #include "support/Artifacts.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Binds the fake engine library as imProc for a test's lifetime.
 #include "support/FakeEngineBinding.h"
 
 #include <QLibrary>

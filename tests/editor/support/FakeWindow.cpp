@@ -1,3 +1,4 @@
+// The main window as the image data sees it, recording what it is told.
 #include "support/FakeWindow.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The HTTP server on 127.0.0.1 of the update tests.
 #include "support/LoopbackHttpServer.h"
 
 #include <QDir>

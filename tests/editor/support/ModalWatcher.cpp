@@ -1,3 +1,4 @@
+// Answers the modal boxes a test's window shows.
 #include "support/ModalWatcher.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The editor's translation installed for a test's scope.
 #pragma once
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// A patterned host image with its display copy, and an image data over both.
 #include "support/TestImage.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// A registry file of the test's own, found through OV_REGISTRY_FILE.
 #include "support/TestRegistryFile.h"
 
 #include <gtest/gtest.h>

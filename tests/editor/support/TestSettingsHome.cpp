@@ -1,3 +1,4 @@
+// The editor's settings store in a temporary folder.
 #include "support/TestSettingsHome.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Catches the addresses the desktop would open.
 #include "support/UrlCapture.h"
 
 #include <QDesktopServices>
