@@ -106,17 +106,23 @@ TEST_P(KillDuringSave, LeavesTheOldOrTheNewPhotoAndNothingElse)
     const std::vector<uint8_t> saved = readBytes(path);
     ASSERT_NE(saved, original);
 
+    // The moments spread over the measured save; on a busy machine a save's time varies, so rounds
+    // at ever shorter scales follow until at least three kills have landed inside a save.
     int killedBeforeTheEnd = 0;
-    for (const double moment : {0.0, 0.05, 0.15, 0.3, 0.5, 0.7, 0.85, 0.95, 1.0, 1.3}) {
-        writeBytes(path, original);
-        SaveRun run(path);
-        ASSERT_TRUE(run.waitFor("saving"));
-        std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(saveTime * moment));
-        run.kill();
-        killedBeforeTheEnd += run.wait() == 128 + SIGKILL && !run.waitFor("saved");
-        EXPECT_EQ(folder.names(), std::vector<std::string>{name}) << "killed at " << moment << " of the save";
-        const std::vector<uint8_t> now = readBytes(path);
-        EXPECT_TRUE(now == original || now == saved) << "a broken photo after a kill at " << moment;
+    for (double scale = 1.0; scale > 0.01 && killedBeforeTheEnd < 3; scale /= 4) {
+        for (const double moment : {0.0, 0.05, 0.15, 0.3, 0.5, 0.7, 0.85, 0.95, 1.0, 1.3}) {
+            writeBytes(path, original);
+            SaveRun run(path);
+            ASSERT_TRUE(run.waitFor("saving"));
+            std::this_thread::sleep_for(
+                std::chrono::duration_cast<std::chrono::microseconds>(saveTime * (moment * scale)));
+            run.kill();
+            killedBeforeTheEnd += run.wait() == 128 + SIGKILL && !run.waitFor("saved");
+            EXPECT_EQ(folder.names(), std::vector<std::string>{name})
+                << "killed at " << moment * scale << " of the save";
+            const std::vector<uint8_t> now = readBytes(path);
+            EXPECT_TRUE(now == original || now == saved) << "a broken photo after a kill at " << moment * scale;
+        }
     }
     EXPECT_GE(killedBeforeTheEnd, 3) << "the kills came too late to test anything";
 }
