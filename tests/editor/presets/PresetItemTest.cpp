@@ -21,7 +21,7 @@ TEST(PresetItem, ANewItemIsAnEmptyPredefinedPreset)
 
 TEST(PresetItem, TheReaderAppendsOneItemPerPreset)
 {
-    const QString path = qEnvironmentVariable("OV_SOURCE_DIR") + "/tests/editor/presets/f3_multi3.ovp";
+    const QString path = qEnvironmentVariable("OV_SOURCE_DIR") + "/tests/editor/presets/fixtures/f3_multi3.ovp";
     QListWidget list;
     // The list announces each row with the item complete.
     QStringList announced;

@@ -23,7 +23,8 @@ namespace {
 
 QString fixture(const char* name)
 {
-    return qEnvironmentVariable("OV_SOURCE_DIR") + QStringLiteral("/tests/editor/presets/") + QLatin1String(name);
+    return qEnvironmentVariable("OV_SOURCE_DIR") + QStringLiteral("/tests/editor/presets/fixtures/") +
+           QLatin1String(name);
 }
 
 QByteArray fileBytes(const QString& path)

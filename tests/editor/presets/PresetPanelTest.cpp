@@ -35,7 +35,8 @@ TEST_F(PresetPanel, ListsThePresetFilesByFileNameAndRefusesUnusableOnesWithABox)
     writeUserPreset("Zeta");
     writePredefinedPreset("Alpha");
     writeTwoPresetFile(presetFile("Middle.ovp"), "M one", "M two");
-    QFile::copy(qEnvironmentVariable("OV_SOURCE_DIR") + "/tests/editor/presets/v_missing.ovp", presetFile("Bad.ovp"));
+    QFile::copy(qEnvironmentVariable("OV_SOURCE_DIR") + "/tests/editor/presets/fixtures/v_missing.ovp",
+                presetFile("Bad.ovp"));
     TestImage image(120, 90);
     boxes.expect(ModalWatcher::press(QMessageBox::Ok));
     auto window = makeWindow(image);
@@ -242,7 +243,7 @@ TEST_F(PresetImport, NeverCopiesAFileOfThePresetFolderOntoItself)
 TEST_F(PresetImport, CopiesOnlyFilesThatHoldAPreset)
 {
     const QString empty = outside.filePath("Nothing.ovp");
-    QFile::copy(qEnvironmentVariable("OV_SOURCE_DIR") + "/tests/editor/presets/no_root.ovp", empty);
+    QFile::copy(qEnvironmentVariable("OV_SOURCE_DIR") + "/tests/editor/presets/fixtures/no_root.ovp", empty);
     prompter->files.push_back(empty);
 
     panel->doImportPreset();
@@ -255,7 +256,7 @@ TEST_F(PresetImport, CopiesOnlyFilesThatHoldAPreset)
     // A file of a format the editor refuses: its own box, and no second one.
     prompter->informed.clear();
     const QString old = outside.filePath("Old.ovp");
-    QFile::copy(qEnvironmentVariable("OV_SOURCE_DIR") + "/tests/editor/presets/v_zero.ovp", old);
+    QFile::copy(qEnvironmentVariable("OV_SOURCE_DIR") + "/tests/editor/presets/fixtures/v_zero.ovp", old);
     prompter->files.push_back(old);
     panel->doImportPreset();
     EXPECT_EQ(prompter->informed, QStringList{PresetReader::refusedFormatMessage()});
