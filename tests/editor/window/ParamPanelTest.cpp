@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "ovbridge/ParamsTable.h"
 #include "support/MainWindowFixture.h"
 #include "window/OvSlider.h"
 
@@ -82,6 +83,21 @@ TEST_F(ParamPanel, HasTheSixteenSlidersOfTheTable)
     EXPECT_EQ(window->findChildren<OvSlider*>().size(), 16);
     for (const char* group : {"brevinorGroup", "adjustGroup", "edgesGroup"})
         EXPECT_EQ(slidersInOrder(window->findChild<QFrame*>(group)), order[group]) << group;
+}
+
+TEST_F(ParamPanel, EverySliderIsAParameterOfTheTableAndStartsAtItsDefault)
+{
+    TestImage image(80, 60);
+    auto window = makeWindow(image);
+    const auto sliders = window->findChildren<OvSlider*>();
+    ASSERT_FALSE(sliders.isEmpty());
+    for (const OvSlider* slider : sliders) {
+        const std::string code = slider->name().toStdString();
+        SCOPED_TRACE(code);
+        const ov::ParamDef* param = ov::findParamByCode(code);
+        ASSERT_NE(param, nullptr);
+        EXPECT_EQ(slider->defaultValue, param->defaultValue);
+    }
 }
 
 TEST_F(ParamPanel, OffersTheColourSpacesEdgeTypesAndModes)
