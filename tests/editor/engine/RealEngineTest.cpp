@@ -11,6 +11,7 @@
 #include "image/MyImageData.h"
 #include "ovbridge/RunRecord.h"
 #include "support/EditorFixture.h"
+#include "support/RealEngineBinding.h"
 #include "support/TestImage.h"
 
 namespace {
@@ -19,13 +20,11 @@ class RealEngine : public testing::Test {
 protected:
     void SetUp() override
     {
-        try {
-            binding = std::make_unique<ScopedImProc>(
-                std::make_unique<OvImProc>(qEnvironmentVariable("OV_BIN_DIR") + "/ovibrevinor30"));
-        } catch (const ThrownText& failure) {
-            GTEST_SKIP() << "the engine library cannot be bound yet (" << failure.what()
+        std::string failure;
+        binding = bindRealEngine(failure);
+        if (!binding)
+            GTEST_SKIP() << "the engine library cannot be bound yet (" << failure
                          << "): it needs its tiled filter export and its display conversion";
-        }
     }
 
     std::unique_ptr<ScopedImProc> binding;

@@ -15,6 +15,7 @@
 #include "image/MyImageData.h"
 #include "ovbridge/RunRecord.h"
 #include "support/EditorFixture.h"
+#include "support/RealEngineBinding.h"
 #include "support/TestImage.h"
 
 namespace {
@@ -50,12 +51,10 @@ class PreviewChecksum : public testing::TestWithParam<ChecksumCase> {
 protected:
     void SetUp() override
     {
-        try {
-            binding = std::make_unique<ScopedImProc>(
-                std::make_unique<OvImProc>(qEnvironmentVariable("OV_BIN_DIR") + "/ovibrevinor30"));
-        } catch (const ThrownText& failure) {
-            GTEST_SKIP() << "the engine library cannot be bound (" << failure.what() << ")";
-        }
+        std::string failure;
+        binding = bindRealEngine(failure);
+        if (!binding)
+            GTEST_SKIP() << "the engine library cannot be bound (" << failure << ")";
     }
 
     std::unique_ptr<ScopedImProc> binding;

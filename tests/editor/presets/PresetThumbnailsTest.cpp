@@ -11,6 +11,7 @@
 #include "presets/PresetThumb.h"
 #include "support/Artifacts.h"
 #include "support/PresetPanelFixture.h"
+#include "support/RealEngineBinding.h"
 #include "support/ScopedTranslation.h"
 
 namespace {
@@ -186,12 +187,10 @@ class RealEngineThumbnails : public PresetPanelFixture {
 protected:
     void SetUp() override
     {
-        try {
-            real = std::make_unique<ScopedImProc>(
-                std::make_unique<OvImProc>(qEnvironmentVariable("OV_BIN_DIR") + "/ovibrevinor30"));
-        } catch (const std::exception& failure) {
-            GTEST_SKIP() << "the engine library cannot be bound: " << failure.what();
-        }
+        std::string failure;
+        real = bindRealEngine(failure);
+        if (!real)
+            GTEST_SKIP() << "the engine library cannot be bound: " << failure;
     }
     std::unique_ptr<ScopedImProc> real;
 };

@@ -28,6 +28,7 @@
 #include "presets/OvPresets.h"
 #include "support/Artifacts.h"
 #include "support/MainWindowFixture.h"
+#include "support/RealEngineBinding.h"
 #include "support/ScopedTranslation.h"
 #include "update/OvUpdateManager.h"
 #include "window/NavView.h"
@@ -407,12 +408,10 @@ class MainWindowOnRealEngine : public testing::Test {
 protected:
     void SetUp() override
     {
-        try {
-            binding = std::make_unique<ScopedImProc>(
-                std::make_unique<OvImProc>(qEnvironmentVariable("OV_BIN_DIR") + "/ovibrevinor30"));
-        } catch (const ThrownText& failure) {
-            GTEST_SKIP() << "the engine library cannot be bound (" << failure.what() << ")";
-        }
+        std::string failure;
+        binding = bindRealEngine(failure);
+        if (!binding)
+            GTEST_SKIP() << "the engine library cannot be bound (" << failure << ")";
     }
 
     std::unique_ptr<ScopedImProc> binding;
