@@ -144,6 +144,7 @@ void MyMainWindow::setupUI(QImage* viewImage, QImage* srcImage)
     presets->setBackgroundRole(QPalette::Window);
     // The list keeps Up, Down and Return; its letter search gives way to the window's keys.
     presets->presetList->installEventFilter(this);
+    presetListFiltered_ = presets->presetList;
 
     QWidget* bottom = setupBottomBar();
     setupHistoryBox();

@@ -257,6 +257,7 @@ private:
     bool wasShown_ = false;        // the window has been shown at least once
     bool closingStarted_ = false;  // OK (past the download question) or Cancel has begun: both return at once
     bool finalRunning_ = false;    // OK's engine call is running
+    const QObject* presetListFiltered_ = nullptr;  // the preset list whose letter keys are the window's
     uchar* hostRows_ = nullptr;
     int hostRowBytes_ = 0;
     int hostPixelType_ = PS_RGB8;

@@ -293,7 +293,8 @@ bool MyMainWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     // The preset list's type-ahead search would take the window's keys (1, 2, +, -, A, E, S) and
     // select a preset without applying it: such keys are the window's.
-    if (presets && watched == presets->presetList && event->type() == QEvent::KeyPress &&
+    // (The list is compared by its address: while the panel is being destroyed it is no panel any more.)
+    if (watched == presetListFiltered_ && event->type() == QEvent::KeyPress &&
         isLetterSearchKey(*static_cast<QKeyEvent*>(event))) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
