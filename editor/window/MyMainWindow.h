@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "image/OvWindowApi.h"
+#include "image/PageBytes.h"
 #include "ovbridge/PiParam.h"
 #include "presets/PresetHost.h"
 #include "update/UpdateHost.h"
@@ -180,8 +181,8 @@ protected:
     // The installer download of the update manager (none without one). Tests replace them.
     virtual bool updateDownloadRunning() const;
     virtual void stopUpdateDownload();
-    // The copy of the source rows that OK filters, value-initialised; null when it cannot be had.
-    virtual std::unique_ptr<uchar[]> allocateSourceCopy(std::size_t bytes);
+    // The copy of the source rows that OK filters, all zero; null when it cannot be had.
+    virtual PageBytes allocateSourceCopy(std::size_t bytes);
 
 private:
     // Widget set-up.
