@@ -8,11 +8,11 @@
 #include "app/EditorRun.h"
 #include "app/HostLink.h"
 #include "app/OVApp.h"
-#include "app/UnshownDisplayImage.h"
 #include "core/FatalErrorBox.h"
 #include "core/ThrownText.h"
 #include "core/Trace.h"
 #include "engine/OvImProc.h"
+#include "image/UnshownImage.h"
 #include "ovibrevinor30.h"
 
 namespace ov {
@@ -58,7 +58,7 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
                           record.imageType == IMAGE_TYPE_RGB8 ? PS_RGB8 : PS_RGB16};
     const bool shown = record.showUI == 1;
     QImage display = shown ? makeDisplayImage(image, QImage::Format_ARGB32)
-                           : makeUnshownDisplayImage(image.width, image.height, QImage::Format_ARGB32);
+                           : makeUnshownImage(image.width, image.height, QImage::Format_ARGB32);
     const piParam params = record.params;
 
     RunWindow window(app, display, image, params);

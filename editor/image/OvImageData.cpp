@@ -10,6 +10,7 @@
 #include "image/DisplayPixelCopy.h"
 #include "image/OvWindowApi.h"
 #include "image/ThumbnailSource.h"
+#include "image/UnshownImage.h"
 #include "ovibrevinor30.h"
 
 namespace {
@@ -31,7 +32,10 @@ void OvImageData::init(int width, int height, uchar* displayBits, int displayByt
 {
     result_.clear();
     srcImage_ = std::make_unique<QImage>(displayBits, width, height, displayBytesPerLine, QImage::Format_ARGB32);
-    viewImage_ = std::make_shared<QImage>(width, height, QImage::Format_ARGB32);
+    // A display image that is never shown makes a view image that is never shown either.
+    const bool unshown = isUnshownImage(displayBits);
+    viewImage_ = std::make_shared<QImage>(unshown ? makeUnshownImage(width, height, QImage::Format_ARGB32)
+                                                  : QImage(width, height, QImage::Format_ARGB32));
     if (srcImage_->isNull() || viewImage_->isNull())
         throw std::bad_alloc();
     hostRows_ = hostRows;
@@ -40,7 +44,10 @@ void OvImageData::init(int width, int height, uchar* displayBits, int displayByt
     width_ = width;
     height_ = height;
     roi_ = imageRect();
-    makeViewImage(imageRect(), nullptr, false);
+    // Composed from an unshown source, which is all zero, the unshown view image would stay
+    // as it is: all zero.
+    if (!unshown)
+        makeViewImage(imageRect(), nullptr, false);
     history_ = std::make_unique<HistoryStack>(static_cast<HistoryOwner*>(this));
 }
 

@@ -25,6 +25,7 @@
 
 #include "image/EditorModes.h"
 #include "image/OvWindowApi.h"
+#include "image/PageBytes.h"
 #include "ovbridge/PiParam.h"
 #include "ovibrevinor30.h"
 #include "presets/PresetHost.h"
@@ -197,8 +198,8 @@ protected:
     // The installer download of the update manager (none without one). Tests replace them.
     virtual bool updateDownloadRunning() const;
     virtual void stopUpdateDownload();
-    // The copy of the source rows that OK filters, value-initialised; null when it cannot be had.
-    virtual std::unique_ptr<uchar[]> allocateSourceCopy(std::size_t bytes);
+    // The copy of the source rows that OK filters, all zero; null when it cannot be had.
+    virtual PageBytes allocateSourceCopy(std::size_t bytes);
 
 private:
     // Widget set-up (MyMainWindow.cpp), except the rows and the menu built beside their

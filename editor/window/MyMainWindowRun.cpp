@@ -93,10 +93,7 @@ void MyMainWindow::stopUpdateDownload()
         updateManager->autoUpd_cancelled();
 }
 
-std::unique_ptr<uchar[]> MyMainWindow::allocateSourceCopy(std::size_t bytes)
-{
-    return std::unique_ptr<uchar[]>(new (std::nothrow) uchar[bytes]());
-}
+PageBytes MyMainWindow::allocateSourceCopy(std::size_t bytes) { return allocatePageBytes(bytes); }
 
 bool MyMainWindow::checkDownloadOnExit()
 {
@@ -130,7 +127,7 @@ void MyMainWindow::okClicked()
     const int height = imageData->srcImage()->height();
     // The engine reads the copy while it writes the result into the host rows.
     const std::size_t copyBytes = (std::size_t(height) + 1) * std::size_t(hostRowBytes_);
-    std::unique_ptr<uchar[]> source = allocateSourceCopy(copyBytes);
+    PageBytes source = allocateSourceCopy(copyBytes);
     if (!source) {
         traceAddr("OQ-MainWindow::okClicked()", kCopyFailed);
         errorCode = -1;

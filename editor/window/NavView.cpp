@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/SaturatingInt.h"
+#include "image/UnshownImage.h"
 
 using ov::truncSat;
 
@@ -28,7 +29,8 @@ NavView::NavView(QImage* image, QWidget* parent) : QFrame(parent), imageSize(ima
     }
     thumb_ = std::make_unique<QPixmap>(thumbSize);
     thumb_->fill(Qt::black);
-    if (image != nullptr && !image->isNull()) {
+    // An unshown image is all zero, transparent: drawn over the black it would change nothing.
+    if (image != nullptr && !image->isNull() && !isUnshownImage(image->constBits())) {
         QPainter painter(thumb_.get());
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.drawImage(QRect(QPoint(0, 0), thumbSize), *image);

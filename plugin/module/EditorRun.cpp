@@ -123,8 +123,8 @@ private:
         std::uint8_t* rows = image_->getShmData();
         if (!rows)
             fail("Error: cannot create rgbShMem.");
-        std::memset(rows, 0xFF, rowBytes_ * height_);
-        if (!getInData(filterRect_, rows, rowBytes_))
+        // Each row's pixels and the 0xFF behind them are written in one pass.
+        if (!getInData(filterRect_, imageRows(), rows))
             fail("Error: getInData failure");
     }
 
@@ -185,7 +185,7 @@ private:
     {
         // The single lock attempts never wait; only an attempt that took the lock is released.
         const int imageLock = image_->lockSharedMem();
-        const bool saved = saveOutData(filterRect_, image_->getShmData(), rowBytes_);
+        const bool saved = saveOutData(filterRect_, imageRows());
         if (imageLock == 0)
             image_->unlockSharedMem();
         if (!saved)
@@ -204,6 +204,8 @@ private:
             filterRecord().advanceState();
         TraceStr("OA-DoStart()", "end");
     }
+
+    SegmentRows imageRows() const { return {image_->core().dataFile(), rowBytes_}; }
 
     void reportUnfinished(std::uint8_t status)
     {

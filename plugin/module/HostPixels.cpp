@@ -55,16 +55,12 @@ std::optional<std::size_t> pixelBytesWithin(const VRect& r, const void* hostRows
     return pixelBytes;
 }
 
-void copyRows(std::uint8_t* dst, std::size_t dstStride, const std::uint8_t* src, std::size_t srcStride,
-              std::size_t height, std::size_t bytes)
-{
-    for (std::size_t row = 0; row < height; ++row)
-        std::memcpy(dst + row * dstStride, src + row * srcStride, bytes);
-}
+// The filler behind each row's pixels in the segment.
+constexpr std::uint8_t kRowFiller = 0xFF;
 
 }  // namespace
 
-bool getInData(const VRect& r, std::uint8_t* rows, std::size_t stride)
+bool getInData(const VRect& r, const ov::SegmentRows& rows, const void* mapped)
 {
     TraceStr("OA-getInData()", "begin");
     if (!requestPixels(r, kEmptyRect))
@@ -74,13 +70,14 @@ bool getInData(const VRect& r, std::uint8_t* rows, std::size_t stride)
     const std::optional<std::size_t> bytes = pixelBytesWithin(r, record.inData, record.inRowBytes);
     if (!bytes)
         return false;
-    copyRows(rows, stride, static_cast<const std::uint8_t*>(record.inData), std::size_t(record.inRowBytes),
-             std::size_t(rectSize(r).height), *bytes);
-    TracePtr("OA-getInData() - end", rows);
+    if (!ov::writeSegmentRows(rows, static_cast<const std::uint8_t*>(record.inData), std::size_t(record.inRowBytes),
+                              std::size_t(rectSize(r).height), *bytes, kRowFiller))
+        return false;
+    TracePtr("OA-getInData() - end", mapped);
     return true;
 }
 
-bool saveOutData(const VRect& r, const std::uint8_t* rows, std::size_t stride)
+bool saveOutData(const VRect& r, const ov::SegmentRows& rows)
 {
     TraceStr("OA-saveOutData()", "begin");
     if (!requestPixels(kEmptyRect, r))
@@ -90,8 +87,9 @@ bool saveOutData(const VRect& r, const std::uint8_t* rows, std::size_t stride)
     const std::optional<std::size_t> bytes = pixelBytesWithin(r, record.outData, record.outRowBytes);
     if (!bytes)
         return false;
-    copyRows(static_cast<std::uint8_t*>(record.outData), std::size_t(record.outRowBytes), rows, stride,
-             std::size_t(rectSize(r).height), *bytes);
+    if (!ov::readSegmentRows(rows, static_cast<std::uint8_t*>(record.outData), std::size_t(record.outRowBytes),
+                             std::size_t(rectSize(r).height), *bytes))
+        return false;
     TraceStr("OA-saveOutData()", "end");
     return true;
 }

@@ -192,6 +192,8 @@ SharedMemCore::SharedMemCore(const char* name, const ShmRunQualifier& run, std::
     count_ = count;
 }
 
+int SharedMemCore::dataFile() const { return dataObject_ ? dataObject_->get_mapping_handle().handle : -1; }
+
 SharedMemCore::~SharedMemCore()
 {
     unmapAndClose();

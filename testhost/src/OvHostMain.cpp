@@ -161,17 +161,11 @@ public:
         return desc_.icc ? std::vector<char>(bytes, bytes + desc_.iccSize) : std::vector<char>{};
     }
 
-    ovhost::HostDocument document() const
+    // The document over the loaded rows: the filter reads them and writes its result into them.
+    ovhost::HostDocument document()
     {
-        ovhost::HostDocument doc(desc_.width, desc_.height, desc_.bitsPerChannel);
-        for (std::int32_t y = 0; y < desc_.height; ++y)
-            std::memcpy(doc.row(y), row(y), doc.rowBytes());
-        return doc;
-    }
-    void takeRows(const ovhost::HostDocument& doc)
-    {
-        for (std::int32_t y = 0; y < desc_.height; ++y)
-            std::memcpy(row(y), doc.row(y), doc.rowBytes());
+        return ovhost::HostDocument::over(row(0), std::size_t(desc_.rowBytes), desc_.width, desc_.height,
+                                          desc_.bitsPerChannel);
     }
     void save(const std::string& path) const
     {
@@ -198,6 +192,7 @@ ovhost::HostConfig hostConfigFor(const InputImage& image, const ovhost::HostDocu
     config.filterRect = {0, 0, doc.height(), doc.width()};
     config.iccProfile = image.profile();
     config.echoMessages = true;
+    config.serveInPlace = true;
     config.waitKey = [](int) { return interrupted ? kWaitTickEscape : kWaitTickNone; };
     return config;
 }
@@ -244,7 +239,6 @@ int run(const Options& o)
 
     if (o.saveParams)
         saveParams(*o.saveParams, host.descriptor());
-    image.takeRows(doc);
     image.save(o.output);
     return kExitDone;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 #include "hostapi/MemoryHandles.h"
@@ -303,13 +304,32 @@ OSErr TestHost::advanceState()
     if (!servable(in, record_.inLoPlane, record_.inHiPlane) || !servable(out, record_.outLoPlane, record_.outHiPlane))
         return kBadRequest;
 
-    serve(in, record_.inLoPlane, record_.inHiPlane, inBuffer_, record_.inRowBytes);
-    record_.inData = inBuffer_.empty() ? nullptr : inBuffer_.data();
+    if (std::uint8_t* rows = inPlace(in, record_.inLoPlane, record_.inHiPlane)) {
+        record_.inData = rows;
+        record_.inRowBytes = std::int32_t(document_->stride());
+    } else {
+        serve(in, record_.inLoPlane, record_.inHiPlane, inBuffer_, record_.inRowBytes);
+        record_.inData = inBuffer_.empty() ? nullptr : inBuffer_.data();
+    }
+    if (std::uint8_t* rows = inPlace(out, record_.outLoPlane, record_.outHiPlane)) {
+        record_.outData = rows;
+        record_.outRowBytes = std::int32_t(document_->stride());
+        return noErr;
+    }
     serve(out, record_.outLoPlane, record_.outHiPlane, outBuffer_, record_.outRowBytes);
     record_.outData = outBuffer_.empty() ? nullptr : outBuffer_.data();
     if (!isEmpty(out))
         pendingOut_ = {out, record_.outLoPlane, record_.outHiPlane};
     return noErr;
+}
+
+std::uint8_t* TestHost::inPlace(const VRect& r, std::int16_t lo, std::int16_t hi) const
+{
+    if (!config_.serveInPlace || isEmpty(r) || lo != 0 || hi != document_->planes() - 1 ||
+        document_->stride() > std::size_t(std::numeric_limits<std::int32_t>::max()) || config_.rowBytesShortfall > 0)
+        return nullptr;
+    const std::size_t pixel = std::size_t(r.left) * std::size_t(document_->planes());
+    return document_->row(r.top) + pixel * std::size_t(document_->bytesPerSample());
 }
 
 void TestHost::commitOutput()

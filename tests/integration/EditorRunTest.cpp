@@ -433,6 +433,43 @@ TEST_F(EditorRunTest, OffsetRectangleInBothCoordinateSizes)
     }
 }
 
+// A host that serves its own rows in place (as ovhost does with a loaded image) gets the
+// same result as through padded copies; what lies behind each row's pixels stays, and a
+// fourth plane, which cannot be served in place, goes through the copies.
+TEST_F(EditorRunTest, RowsServedInPlaceGiveTheSameResult)
+{
+    for (int bits : {8, 16}) {
+        for (int planes : {3, 4}) {
+            SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(planes) + " planes");
+            const VRect rect{3, 11, 17, 30};
+            const HostDocument pattern = ovtest::patternDocument(41, 23, bits, planes);
+            const std::size_t stride = pattern.rowBytes() + 13;
+            std::vector<std::uint8_t> rows(stride * std::size_t(pattern.height()), 0x5A);
+            for (std::int32_t y = 0; y < pattern.height(); ++y)
+                std::memcpy(rows.data() + std::size_t(y) * stride, pattern.row(y), pattern.rowBytes());
+            HostDocument doc = HostDocument::over(rows.data(), stride, pattern.width(), pattern.height(), bits, planes);
+
+            HostConfig config;
+            config.imageMode = bits == 8 ? plugInModeRGBColor : plugInModeRGB48;
+            config.filterRect = rect;
+            config.serveInPlace = true;
+            TestHost host(module(), &doc, config);
+            ASSERT_EQ(host.runInteractive(), noErr);
+
+            const HostDocument expected = ovtest::invertedInside(pattern, rect);
+            for (std::int32_t y = 0; y < doc.height(); ++y) {
+                ASSERT_EQ(std::memcmp(doc.row(y), expected.row(y), expected.rowBytes()), 0) << "row " << y;
+                for (std::size_t i = pattern.rowBytes(); i < stride; ++i)
+                    ASSERT_EQ(doc.row(y)[i], 0x5A) << "row " << y;
+            }
+            const auto r = report();
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->at("fillerIntact"), "1");
+            expectEditorReaped(host);
+        }
+    }
+}
+
 // The editor gets the host's environment with this run's qualifier, none of the host's
 // descriptors, and neither its ignored signals nor its signal mask.
 TEST_F(EditorRunTest, EditorInheritsOnlyTheEnvironment)

@@ -48,6 +48,8 @@ public:
     void* data() const { return shmData_; }
     SharedMemInfo* info() const { return shmInfo_; }
     std::uint64_t count() const { return count_; }
+    // The data object's file, or -1 when it is not open.
+    int dataFile() const;
     const std::string& dataObjectName() const { return dataName_; }
     const std::string& infoObjectName() const { return infoName_; }
 

@@ -48,6 +48,11 @@ struct HostConfig {
     bool aboutClicksLink = false;
     std::function<int(int tick)> waitKey;  // the key of each wait tick (kWaitTick*); none when empty
     bool echoMessages = false;             // message boxes also go to standard error
+    // Requests of all the document's planes are served as pointers into its rows (their
+    // stride) instead of padded copies, as a host with the image in memory does: the
+    // plug-in reads the document and writes its output into it at once, so output that a
+    // failed call wrote stays.
+    bool serveInPlace = false;
 };
 
 struct MessageBox {
@@ -114,6 +119,8 @@ private:
     bool servable(const VRect& r, std::int16_t lo, std::int16_t hi) const;
     void serve(const VRect& r, std::int16_t lo, std::int16_t hi, std::vector<std::uint8_t>& buffer,
                std::int32_t& rowBytes) const;
+    // The document's rows of r when the request can be served in place; null otherwise.
+    std::uint8_t* inPlace(const VRect& r, std::int16_t lo, std::int16_t hi) const;
     void commitOutput();
     void discardOutput() { pendingOut_ = {}; }
 

@@ -4,6 +4,13 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "image/PageBytes.h"
+#include "image/UnshownImage.h"
 #include "support/EditorFixture.h"
 
 namespace {
@@ -85,6 +92,54 @@ TEST_F(ViewComposition, TheFilterHookSeesEveryComposedRectangle)
 
     data.makeViewImage(QRect(40, 40, 5, 5), nullptr, true);  // outside: nothing composed
     EXPECT_EQ(data.calls.size(), 1u);
+}
+
+// A run without a window: over an unshown display image the view image is unshown too, all
+// zero as the composition of the source would leave it, and gone with the image data.
+TEST_F(ViewComposition, AnUnshownSourceMakesAnUnshownViewOfTheSamePixels)
+{
+    TestImage image(30, 20);
+    QImage display = makeUnshownImage(30, 20, QImage::Format_ARGB32);
+    EXPECT_TRUE(isUnshownImage(display.constBits()));
+    const uchar* viewBits = nullptr;
+    {
+        MyImageData data(&window);
+        data.init(30, 20, display.bits(), int(display.bytesPerLine()), image.rows(), image.rowBytes(), PS_RGB8);
+        viewBits = data.viewImage()->constBits();
+        EXPECT_TRUE(isUnshownImage(viewBits));
+        EXPECT_EQ(data.viewImage()->format(), QImage::Format_ARGB32);
+        EXPECT_EQ(*data.viewImage(), *data.srcImage());
+        EXPECT_EQ(data.viewImage()->pixel(29, 19), 0u);
+
+        // OK's copy of the whole image reads the host rows as ever.
+        std::vector<uchar> rows(std::size_t(image.rowBytes()) * 20);
+        ASSERT_TRUE(data.getInRectData(data.imageRect(), 1, rows.data(), image.rowBytes()));
+        EXPECT_EQ(std::memcmp(rows.data(), image.rows(), rows.size()), 0);
+    }
+    EXPECT_FALSE(isUnshownImage(viewBits));
+
+    // An ordinary display image keeps an ordinary view.
+    QImage shown(30, 20, QImage::Format_ARGB32);
+    shown.fill(qRgb(1, 2, 3));
+    EXPECT_FALSE(isUnshownImage(shown.constBits()));
+    MyImageData data(&window);
+    data.init(30, 20, shown.bits(), int(shown.bytesPerLine()), image.rows(), image.rowBytes(), PS_RGB8);
+    EXPECT_FALSE(isUnshownImage(data.viewImage()->constBits()));
+    EXPECT_EQ(data.viewImage()->pixel(29, 19), qRgb(1, 2, 3));
+}
+
+// OK's source copy: all zero, writable to its end, and none for nothing.
+TEST(PageBytes, AllZeroWritableAndNoneForNothing)
+{
+    for (std::size_t bytes : {std::size_t(1), std::size_t(4097), std::size_t(5) << 20}) {
+        PageBytes block = allocatePageBytes(bytes);
+        ASSERT_TRUE(block) << bytes;
+        EXPECT_TRUE(std::all_of(block.get(), block.get() + bytes, [](uchar b) { return b == 0; })) << bytes;
+        std::memset(block.get(), 0x77, bytes);
+        EXPECT_EQ(block[bytes - 1], 0x77);
+    }
+    EXPECT_FALSE(allocatePageBytes(0));
+    EXPECT_FALSE(allocatePageBytes(SIZE_MAX));
 }
 
 TEST_F(ViewComposition, SetupColourManagesTheSourceAndComposesTheWholeView)

@@ -31,7 +31,7 @@ protected:
         ++downloadStops;
         downloadRunning = false;
     }
-    std::unique_ptr<uchar[]> allocateSourceCopy(std::size_t bytes) override
+    PageBytes allocateSourceCopy(std::size_t bytes) override
     {
         return copyFails ? nullptr : MyMainWindow::allocateSourceCopy(bytes);
     }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QSignalSpy>
 
+#include "image/UnshownImage.h"
 #include "support/Artifacts.h"
 #include "support/MouseEvents.h"
 #include "window/NavView.h"
@@ -55,6 +56,19 @@ TEST(NavViewTest, ThumbnailFitsTheWidthOrTheHeight)
         EXPECT_EQ(nav.viewRect, QRect(QPoint(0, 0), QPoint(c.thumbnail.width() - 1, c.thumbnail.height() - 1)));
         EXPECT_TRUE(nav.roiRect.isNull());
     }
+}
+
+// A run without a window: the unshown display image is not read, and the thumbnail is the one an
+// all-zero image gives.
+TEST(NavViewTest, UnshownImageGivesTheThumbnailOfItsZeros)
+{
+    QImage unshown = makeUnshownImage(600, 400, QImage::Format_ARGB32);
+    QImage zeros(600, 400, QImage::Format_ARGB32);
+    zeros.fill(0);
+    NavView fromUnshown(&unshown);
+    NavView fromZeros(&zeros);
+    EXPECT_EQ(fromUnshown.thumbnail().toImage(), fromZeros.thumbnail().toImage());
+    EXPECT_EQ(labelPicture(fromUnshown), labelPicture(fromZeros));
 }
 
 TEST(NavViewTest, WidgetAndLabel)

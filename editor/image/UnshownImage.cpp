@@ -1,9 +1,12 @@
-#include "app/UnshownDisplayImage.h"
+#include "image/UnshownImage.h"
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -12,16 +15,24 @@ struct Mapping {
     std::size_t bytes;
 };
 
+// The first pixels of the unshown images that exist.
+std::mutex unshownMutex;
+std::vector<const void*> unshownImages;
+
 void unmap(void* info)
 {
     auto* mapping = static_cast<Mapping*>(info);
+    {
+        const std::lock_guard lock(unshownMutex);
+        std::erase(unshownImages, mapping->address);
+    }
     ::munmap(mapping->address, mapping->bytes);
     delete mapping;
 }
 
 }  // namespace
 
-QImage makeUnshownDisplayImage(int width, int height, QImage::Format format)
+QImage makeUnshownImage(int width, int height, QImage::Format format)
 {
     const qsizetype bytesPerLine = qsizetype(width) * 4;
     const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height > 0 ? height : 0);
@@ -31,10 +42,20 @@ QImage makeUnshownDisplayImage(int width, int height, QImage::Format format)
     if (address == MAP_FAILED)
         throw std::bad_alloc();
     auto* mapping = new Mapping{address, bytes};
+    {
+        const std::lock_guard lock(unshownMutex);
+        unshownImages.push_back(address);
+    }
     QImage image(static_cast<uchar*>(address), width, height, bytesPerLine, format, unmap, mapping);
     if (image.isNull()) {
         unmap(mapping);
         throw std::bad_alloc();
     }
     return image;
+}
+
+bool isUnshownImage(const uchar* bits)
+{
+    const std::lock_guard lock(unshownMutex);
+    return bits && std::find(unshownImages.begin(), unshownImages.end(), bits) != unshownImages.end();
 }
