@@ -1,18 +1,18 @@
 #include "image/UnshownImage.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
+
+#include "image/PageBytes.h"
 
 namespace {
 
 struct Mapping {
-    void* address;
-    std::size_t bytes;
+    PageBytes bytes;
 };
 
 // The first pixels of the unshown images that exist.
@@ -24,9 +24,8 @@ void unmap(void* info)
     auto* mapping = static_cast<Mapping*>(info);
     {
         const std::lock_guard lock(unshownMutex);
-        std::erase(unshownImages, mapping->address);
+        std::erase(unshownImages, static_cast<const void*>(mapping->bytes.get()));
     }
-    ::munmap(mapping->address, mapping->bytes);
     delete mapping;
 }
 
@@ -38,15 +37,16 @@ QImage makeUnshownImage(int width, int height, QImage::Format format)
     const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height > 0 ? height : 0);
     if (width <= 0 || height <= 0 || bytes == 0)
         throw std::bad_alloc();
-    void* address = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (address == MAP_FAILED)
+    PageBytes block = allocatePageBytes(bytes);
+    if (!block)
         throw std::bad_alloc();
-    auto* mapping = new Mapping{address, bytes};
+    uchar* address = block.get();
+    auto* mapping = new Mapping{std::move(block)};
     {
         const std::lock_guard lock(unshownMutex);
         unshownImages.push_back(address);
     }
-    QImage image(static_cast<uchar*>(address), width, height, bytesPerLine, format, unmap, mapping);
+    QImage image(address, width, height, bytesPerLine, format, unmap, mapping);
     if (image.isNull()) {
         unmap(mapping);
         throw std::bad_alloc();
