@@ -5,7 +5,8 @@
 #
 #   cmake -DEDITOR_DIR=path/to/editor -DLAYERS="core;platform;...;app" -P CheckEditorLayers.cmake
 #
-# Prints one line per fault and fails when there is one.
+# Prints one line per fault and fails when there is one; silent when there is none (the build runs
+# it every time).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -52,4 +53,4 @@ if(faults)
   message(FATAL_ERROR "The editor's folders depend upward:\n${text}")
 endif()
 list(JOIN LAYERS " -> " order)
-message(STATUS "The editor's folders depend only downward: ${order}")
+message(VERBOSE "The editor's folders depend only downward: ${order}")
