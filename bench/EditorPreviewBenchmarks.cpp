@@ -109,7 +109,10 @@ void previewAfterChange(benchmark::State& state, bool fitZoom, bool flattening, 
     }
     for (auto _ : state) {
         data.doParamChanged(&window.params);
-        benchmark::DoNotOptimize(data.resultImage());
+        // What the user sees after the change: the view image (the processed preview's full-size
+        // copy is made only when the view shows it again).
+        benchmark::DoNotOptimize(data.viewImage()->constBits());
+        benchmark::ClobberMemory();
     }
     if (window.failed)
         state.SkipWithError("the preview failed");

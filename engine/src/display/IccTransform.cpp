@@ -1,7 +1,6 @@
 #include "display/IccTransform.h"
 
 #include <lcms2.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "frame/ParallelRows.h"
+#include "frame/PerThread.h"
 
 namespace ov {
 
@@ -33,27 +33,12 @@ Profile openProfile(const uint8_t* bytes, int32_t size)
     return Profile(cmsCreate_sRGBProfile());
 }
 
-// One row buffer per worker thread; a row of the parallel loop uses that of its thread.
-template <class S>
-class ThreadRowBuffers {
-public:
-    explicit ThreadRowBuffers(int32_t samplesPerRow)
-        : samplesPerRow_(static_cast<size_t>(samplesPerRow)),
-          samples_(samplesPerRow_ * static_cast<size_t>(std::max(1, omp_get_max_threads())))
-    {}
-    S* ofThisThread() { return samples_.data() + samplesPerRow_ * static_cast<size_t>(omp_get_thread_num()); }
-
-private:
-    size_t samplesPerRow_;
-    std::vector<S> samples_;
-};
-
 void transformRows8(void* transform, PackedRgbCopy& rows)
 {
     const int32_t width = rows.width();
-    ThreadRowBuffers<uint8_t> buffers(3 * width);
+    PerThread<std::vector<uint8_t>> buffers(std::vector<uint8_t>(static_cast<size_t>(3) * static_cast<size_t>(width)));
     parallelRows(rows.height(), [&](int32_t y) noexcept {
-        uint8_t* buffer = buffers.ofThisThread();
+        uint8_t* buffer = buffers.ofThisThread().data();
         uint8_t* row = rows.row(y);
         cmsDoTransform(transform, row, buffer, static_cast<cmsUInt32Number>(width));
         std::memcpy(row, buffer, static_cast<size_t>(3) * static_cast<size_t>(width));
@@ -63,9 +48,10 @@ void transformRows8(void* transform, PackedRgbCopy& rows)
 void transformRows16(void* transform, PackedRgbCopy& rows)
 {
     const int32_t samples = 3 * rows.width();
-    ThreadRowBuffers<uint16_t> buffers(2 * samples);
+    PerThread<std::vector<uint16_t>> buffers(
+        std::vector<uint16_t>(static_cast<size_t>(2) * static_cast<size_t>(samples)));
     parallelRows(rows.height(), [&](int32_t y) noexcept {
-        uint16_t* in = buffers.ofThisThread();
+        uint16_t* in = buffers.ofThisThread().data();
         uint16_t* out = in + samples;
         auto* row = reinterpret_cast<uint16_t*>(rows.row(y));
         for (int32_t i = 0; i < samples; ++i)

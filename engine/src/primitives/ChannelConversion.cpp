@@ -1,5 +1,6 @@
 #include "primitives/ChannelConversion.h"
 
+#include "frame/ParallelRows.h"
 #include "frame/SaturatingCast.h"
 #include "primitives/PlaneLoops.h"
 #include "primitives/SampleAccess.h"
@@ -13,26 +14,26 @@ template <class S>
 void widenChannel(const InterleavedChannel<const uint8_t>& src, PlaneView<float> dst) noexcept
 {
     const ptrdiff_t pixelBytes = static_cast<ptrdiff_t>(src.samplesPerPixel) * static_cast<ptrdiff_t>(sizeof(S));
-    for (int32_t y = 0; y < dst.height; ++y) {
+    parallelRows(dst.height, [&](int32_t y) noexcept {
         const uint8_t* s = src.first + static_cast<ptrdiff_t>(y) * src.rowBytes;
         float* d = dst.row(y);
         for (int32_t x = 0; x < dst.width; ++x)
             d[x] = static_cast<float>(loadSample<S>(s + x * pixelBytes));
-    }
+    });
 }
 
 template <class S>
 void narrowChannel(PlaneView<const float> src, const InterleavedChannel<uint8_t>& dst, S maxValue) noexcept
 {
     const ptrdiff_t pixelBytes = static_cast<ptrdiff_t>(dst.samplesPerPixel) * static_cast<ptrdiff_t>(sizeof(S));
-    for (int32_t y = 0; y < src.height; ++y) {
+    parallelRows(src.height, [&](int32_t y) noexcept {
         const float* s = src.row(y);
         uint8_t* d = dst.first + static_cast<ptrdiff_t>(y) * dst.rowBytes;
         for (int32_t x = 0; x < src.width; ++x) {
             const S v = saturatingRound<S>(s[x]);
             storeSample<S>(d + x * pixelBytes, v < maxValue ? v : maxValue);
         }
-    }
+    });
 }
 
 template void widenChannel<uint8_t>(const InterleavedChannel<const uint8_t>&, PlaneView<float>) noexcept;

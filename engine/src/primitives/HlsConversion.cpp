@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/ParallelRows.h"
+
 namespace ov {
 
 namespace {
@@ -60,7 +62,7 @@ Triple rgbOf(double hue, double lightness, double saturation) noexcept
 template <class Convert>
 void convertPixels(PlaneView<float> p0, PlaneView<float> p1, PlaneView<float> p2, Convert convert) noexcept
 {
-    for (int32_t y = 0; y < p0.height; ++y) {
+    parallelRows(p0.height, [&](int32_t y) noexcept {
         float* a = p0.row(y);
         float* b = p1.row(y);
         float* c = p2.row(y);
@@ -70,7 +72,7 @@ void convertPixels(PlaneView<float> p0, PlaneView<float> p1, PlaneView<float> p2
             b[x] = static_cast<float>(t.b);
             c[x] = static_cast<float>(t.c);
         }
-    }
+    });
 }
 
 }  // namespace

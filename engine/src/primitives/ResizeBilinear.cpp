@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/ParallelRows.h"
+#include "frame/PerThread.h"
 
 namespace ov {
 
@@ -44,6 +45,56 @@ std::vector<Tap> tapsAlong(int32_t dstLength, int32_t srcLength, double scale)
     return taps;
 }
 
+// A source row interpolated across: for every destination column and channel, the two
+// neighbouring samples weighted by the column's tap, before the vertical weights (below 2^19).
+void expandRow(const uint8_t* source, const std::vector<Tap>& columns, uint32_t* expanded) noexcept
+{
+    const size_t width = columns.size();
+    for (size_t x = 0; x < width; ++x) {
+        const Tap& tap = columns[x];
+        const uint8_t* left = source + ptrdiff_t{4} * tap.first;
+        const uint8_t* right = source + ptrdiff_t{4} * tap.second;
+        const uint32_t wx = tap.weight;
+        for (size_t c = 0; c < 4; ++c)
+            expanded[4 * x + c] = left[c] * (kWeightOne - wx) + right[c] * wx;
+    }
+}
+
+// The vertical step of one destination row from the expanded rows above and below it.
+void blendRows(const uint32_t* upper, const uint32_t* lower, uint32_t wy, size_t samples, uint8_t* out) noexcept
+{
+    const uint32_t wu = kWeightOne - wy;
+    for (size_t i = 0; i < samples; ++i)
+        out[i] = static_cast<uint8_t>((upper[i] * wu + lower[i] * wy + kHalfOfProduct) >> (2 * kWeightBits));
+}
+
+// The last two expanded source rows of one thread. Neighbouring destination rows mostly sample
+// the same pair of source rows, so an enlargement expands each source row about once per thread.
+class ExpandedRows {
+public:
+    explicit ExpandedRows(size_t samples) : samples_(samples), rows_(2 * samples) {}
+
+    // The expansion of source row s; the one of keep, if held, stays valid.
+    const uint32_t* of(int32_t s, int32_t keep, const Pixels8u4View& src, const std::vector<Tap>& columns) noexcept
+    {
+        for (size_t i = 0; i < 2; ++i) {
+            if (sourceRow_[i] == s)
+                return slot(i);
+        }
+        const size_t i = sourceRow_[0] == keep ? 1 : 0;
+        sourceRow_[i] = s;
+        expandRow(src.row(s), columns, slot(i));
+        return slot(i);
+    }
+
+private:
+    uint32_t* slot(size_t i) noexcept { return rows_.data() + i * samples_; }
+
+    size_t samples_;
+    std::vector<uint32_t> rows_;
+    int32_t sourceRow_[2] = {-1, -1};
+};
+
 }  // namespace
 
 void resizeBilinear8u4(const Pixels8u4View& src, const Pixels8u4View& dst, double scale)
@@ -52,24 +103,14 @@ void resizeBilinear8u4(const Pixels8u4View& src, const Pixels8u4View& dst, doubl
         return;
     const std::vector<Tap> columns = tapsAlong(dst.width, src.width, scale);
     const std::vector<Tap> rows = tapsAlong(dst.height, src.height, scale);
+    const size_t samples = size_t{4} * static_cast<size_t>(dst.width);
+    PerThread<ExpandedRows> expanded(ExpandedRows{samples});
     parallelRows(dst.height, [&](int32_t y) noexcept {
         const Tap& rowTap = rows[static_cast<size_t>(y)];
-        const uint8_t* upper = src.row(rowTap.first);
-        const uint8_t* lower = src.row(rowTap.second);
-        const uint32_t wy = rowTap.weight;
-        uint8_t* out = dst.row(y);
-        for (int32_t x = 0; x < dst.width; ++x) {
-            const Tap& columnTap = columns[static_cast<size_t>(x)];
-            const ptrdiff_t left = ptrdiff_t{4} * columnTap.first;
-            const ptrdiff_t right = ptrdiff_t{4} * columnTap.second;
-            const uint32_t wx = columnTap.weight;
-            for (int c = 0; c < 4; ++c) {
-                const uint32_t top = upper[left + c] * (kWeightOne - wx) + upper[right + c] * wx;
-                const uint32_t bottom = lower[left + c] * (kWeightOne - wx) + lower[right + c] * wx;
-                const uint32_t sum = top * (kWeightOne - wy) + bottom * wy;
-                out[ptrdiff_t{4} * x + c] = static_cast<uint8_t>((sum + kHalfOfProduct) >> (2 * kWeightBits));
-            }
-        }
+        ExpandedRows& mine = expanded.ofThisThread();
+        const uint32_t* upper = mine.of(rowTap.first, rowTap.second, src, columns);
+        const uint32_t* lower = mine.of(rowTap.second, rowTap.first, src, columns);
+        blendRows(upper, lower, rowTap.weight, samples, dst.row(y));
     });
 }
 
