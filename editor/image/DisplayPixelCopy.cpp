@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "image/RowsWorthThreads.h"
+
 namespace {
 
 constexpr int kDisplayPixelBytes = 4;
-// Rows below which the copy stays on the calling thread: waking the workers costs more.
-constexpr int kRowsWorthThreads = 64;
 
 }  // namespace
 

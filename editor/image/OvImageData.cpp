@@ -9,6 +9,7 @@
 #include "engine/OvImProc.h"
 #include "image/DisplayPixelCopy.h"
 #include "image/OvWindowApi.h"
+#include "image/RowsWorthThreads.h"
 #include "image/ThumbnailSource.h"
 #include "image/UnshownImage.h"
 #include "ovibrevinor30.h"
@@ -74,6 +75,7 @@ bool OvImageData::getInRectData(const QRect& rect, int dec, uchar* out, int outR
     const int cols = rect.width() / dec;
     const int rows = rect.height() / dec;
     const std::ptrdiff_t pixelBytes = psBytesPerPixel(pixelType_);
+#pragma omp parallel for schedule(static) if (rows >= kRowsWorthThreads)
     for (int i = 0; i < rows; ++i) {
         const uchar* from = hostRows_ + std::ptrdiff_t(rect.top() + i * dec) * hostRowBytes_ + rect.left() * pixelBytes;
         uchar* to = out + std::ptrdiff_t(i) * outRowBytes;

@@ -1,9 +1,9 @@
 #include "filters/AreaFilterScratch.h"
 
-#include <sys/mman.h>
-
 #include <atomic>
 #include <limits>
+
+#include "frame/HugeBlocks.h"
 
 namespace ov {
 
@@ -11,14 +11,17 @@ namespace {
 
 std::atomic<AreaFilterScratch::FailureHook> failureHook{nullptr};
 
-// Large blocks start on a huge-page boundary and ask for huge pages, which cuts the cost of
-// first touching tens of megabytes (one fault per 2 MiB instead of per 4 KiB).
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kLineBytes = 64;
 
 constexpr std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
 }  // namespace
+
+void AreaFilterScratch::Release::operator()(void* block) const noexcept
+{
+    if (!giveBackHugeBlock(block))
+        std::free(block);
+}
 
 void AreaFilterScratch::setFailureHookForTesting(FailureHook hook) { failureHook.store(hook); }
 
@@ -31,14 +34,12 @@ bool AreaFilterScratch::reserve(std::size_t bytes)
     if (bytes > std::numeric_limits<std::size_t>::max() / 2)
         return false;
 
-    const bool huge = bytes >= kHugePage;
-    const std::size_t alignment = huge ? kHugePage : kLineBytes;
-    const std::size_t size = roundUp(bytes, alignment);
-    void* block = std::aligned_alloc(alignment, size);
+    // Large blocks come from the engine's huge blocks, already faulted in after the first call.
+    const bool huge = isHugeRequest(bytes);
+    const std::size_t size = huge ? roundUp(bytes, kHugePage) : roundUp(bytes, kLineBytes);
+    void* block = huge ? takeHugeBlock(size) : std::aligned_alloc(kLineBytes, size);
     if (!block)
         return false;  // the memory held so far stays
-    if (huge)
-        madvise(block, size, MADV_HUGEPAGE);  // a hint: failure is harmless
     block_.reset(static_cast<std::byte*>(block));
     capacity_ = size;
     return true;

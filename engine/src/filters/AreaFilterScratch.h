@@ -29,7 +29,7 @@ public:
 
 private:
     struct Release {
-        void operator()(void* block) const noexcept { std::free(block); }
+        void operator()(void* block) const noexcept;
     };
     // Uninitialised: the filter writes every element before it reads it.
     std::unique_ptr<std::byte, Release> block_;

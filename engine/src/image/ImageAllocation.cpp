@@ -1,11 +1,11 @@
 #include "image/ImageAllocation.h"
 
-#include <sys/mman.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <new>
+
+#include "frame/HugeBlocks.h"
 
 namespace ov {
 
@@ -17,19 +17,14 @@ constexpr int64_t kMaxStep = std::numeric_limits<int32_t>::max();
 
 int64_t roundUp(int64_t value, int64_t multiple) { return (value + multiple - 1) / multiple * multiple; }
 
-// Blocks of a tile's plane or more start on a huge-page boundary and ask for huge pages: a new
-// plane is first touched with one fault per 2 MiB instead of one per 4 KiB, which matters when
-// several tiles are filtered at once.
-constexpr size_t kHugePage = size_t(2) << 20;
-
+// Blocks of a tile's plane or more come from the engine's huge blocks.
 void* allocateAligned(size_t bytes) noexcept
 {
-    const bool huge = bytes >= kHugePage;
+    if (isHugeRequest(bytes))
+        return takeHugeBlock(bytes);
     void* block = nullptr;
-    if (posix_memalign(&block, huge ? kHugePage : kImageAlignment, bytes) != 0)
+    if (posix_memalign(&block, kImageAlignment, bytes) != 0)
         return nullptr;
-    if (huge)
-        madvise(block, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);  // a hint: failure is harmless
     return block;
 }
 
@@ -50,7 +45,11 @@ void* alignedImageAlloc(int64_t rowBytes, int32_t h, int32_t* step) noexcept
     return block;
 }
 
-void alignedImageFree(void* block) noexcept { std::free(block); }
+void alignedImageFree(void* block) noexcept
+{
+    if (!giveBackHugeBlock(block))
+        std::free(block);
+}
 
 ImageBlock allocateImageBlock(int64_t rowBytes, int32_t h)
 {

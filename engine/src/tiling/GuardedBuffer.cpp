@@ -1,28 +1,26 @@
 #include "tiling/GuardedBuffer.h"
 
-#include <sys/mman.h>
-
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
 #include <new>
 
+#include "frame/HugeBlocks.h"
+
 namespace ov {
 
 namespace {
 
-constexpr size_t kHugePage = size_t(2) << 20;
-
-// The engine's own block: a large one starts on a huge-page boundary and asks for huge pages,
-// so that first touching the strip costs one fault per 2 MiB. Throws std::bad_alloc.
+// The engine's own block: a large one is one of the engine's huge blocks. Throws std::bad_alloc.
 uint8_t* allocateOwn(size_t bytes)
 {
-    const bool huge = bytes >= kHugePage;
     void* block = nullptr;
-    if (posix_memalign(&block, huge ? kHugePage : alignof(std::max_align_t), bytes) != 0)
+    if (isHugeRequest(bytes))
+        block = takeHugeBlock(bytes);
+    else if (posix_memalign(&block, alignof(std::max_align_t), bytes) != 0)
+        block = nullptr;
+    if (block == nullptr)
         throw std::bad_alloc();
-    if (huge)
-        madvise(block, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);  // a hint: failure is harmless
     return static_cast<uint8_t*>(block);
 }
 
@@ -60,7 +58,7 @@ void GuardedBuffer::giveBack() noexcept
         return;
     if (fromCallback_)
         free_(data_, user_);
-    else
+    else if (!giveBackHugeBlock(data_))
         std::free(data_);
     data_ = nullptr;
 }
