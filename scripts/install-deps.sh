@@ -17,6 +17,7 @@ packages=(
   librsvg2-bin
   clang libclang-rt-dev libomp-dev clang-format-14
   fonts-ipafont-gothic poppler-utils
+  imagemagick python3-pil
 )
 
 missing=()
