@@ -1,7 +1,7 @@
 // The whole road in replay mode against the engine alone, on one 6000 x 4000 image made from the
 // sample photograph, at the flattening action's parameters (BVSZ 0.8, DK 1):
 //
-//   engineAlone     ovBrevinorRGB2 on the rows, as the editor's OK calls it
+//   engineAlone     ovBrevinorRGB2 on the rows, as the editor's OK calls it: once in a fresh process
 //   imageFileAlone  what ovhost does with the files: load the TIFF (or PNG), save the result
 //   wholeRoad       ovhost -> plug-in module -> editor (replay, no window) -> engine, files included
 //
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -113,22 +114,37 @@ Stage& stage()
     return s;
 }
 
+// One engine call in a child process of its own, as the road's editor makes it: the engine is
+// loaded, and its memory and the output rows are touched, for the first time. 0 when it is done.
+int engineCallInAFreshProcess(const Stage& s)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        void* engine = dlopen((binDir() + "/libovibrevinor30.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        auto filter = engine ? reinterpret_cast<OvBrevinorRGB2Func>(dlsym(engine, "ovBrevinorRGB2")) : nullptr;
+        if (!filter)
+            ::_exit(2);
+        std::vector<std::uint8_t> dst(s.rows.size());
+        const OvFilterValues values = mapParams(flatteningParams(), std::max(kWidth, kHeight));
+        PSFilterJob job =
+            ov::filterJob({PS_RGB8, kWidth, kHeight, 1}, {const_cast<std::uint8_t*>(s.rows.data()), s.rowBytes},
+                          {dst.data(), s.rowBytes});
+        ::_exit(callFilterExport(filter, &job, values) == OV_RESULT_DONE ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 void engineAlone(benchmark::State& state)
 {
     Stage& s = stage();
-    void* engine = dlopen((binDir() + "/libovibrevinor30.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto filter = engine ? reinterpret_cast<OvBrevinorRGB2Func>(dlsym(engine, "ovBrevinorRGB2")) : nullptr;
-    if (!filter) {
-        state.SkipWithError("cannot load the engine");
-        return;
-    }
-    std::vector<std::uint8_t> dst(s.rows.size());
-    const OvFilterValues values = mapParams(flatteningParams(), std::max(kWidth, kHeight));
     for (auto _ : state) {
-        PSFilterJob job =
-            ov::filterJob({PS_RGB8, kWidth, kHeight, 1}, {s.rows.data(), s.rowBytes}, {dst.data(), s.rowBytes});
-        if (callFilterExport(filter, &job, values) != OV_RESULT_DONE)
-            state.SkipWithError("the engine failed");
+        if (engineCallInAFreshProcess(s) != 0)
+            state.SkipWithError("the engine failed or could not be loaded");
     }
 }
 
