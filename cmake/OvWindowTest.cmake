@@ -6,6 +6,15 @@
 # once under LANG=ja_JP.UTF-8 (LC_ALL alike), named "C.<test>" and "ja.<test>"; OV_TEST_LOCALE
 # tells the run ("C" or "ja") and OV_ARTIFACTS_DIR the folder for screenshots. Cases that belong
 # to one locale skip in the other (support/TestLocale.h). MAIN replaces the Qt test main.
+# The locale (for LANG and LC_ALL) of the window tests' run "C" or "ja", into out.
+function(ov_test_locale run out)
+  if(run STREQUAL "ja")
+    set(${out} ja_JP.UTF-8 PARENT_SCOPE)
+  else()
+    set(${out} C.UTF-8 PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(ov_add_window_test name)
   cmake_parse_arguments(T "" "MAIN" "SOURCES;LIBS;ENV" ${ARGN})
   find_package(GTest REQUIRED)
@@ -19,11 +28,7 @@ function(ov_add_window_test name)
     AUTOMOC ON)
   include(GoogleTest)
   foreach(run C ja)
-    if(run STREQUAL "ja")
-      set(lang ja_JP.UTF-8)
-    else()
-      set(lang C.UTF-8)
-    endif()
+    ov_test_locale(${run} lang)
     # LANGUAGE is emptied: Qt lets it override the locale taken from LC_ALL and LANG.
     set(env
       "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BIN_DIR=${OV_OUTPUT_DIR}"

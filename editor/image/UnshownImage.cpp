@@ -11,22 +11,19 @@
 
 namespace {
 
-struct Mapping {
-    PageBytes bytes;
-};
-
 // The first pixels of the unshown images that exist.
 std::mutex unshownMutex;
 std::vector<const void*> unshownImages;
 
+// The image's cleanup: info is the image's heap-held block.
 void unmap(void* info)
 {
-    auto* mapping = static_cast<Mapping*>(info);
+    auto* block = static_cast<PageBytes*>(info);
     {
         const std::lock_guard lock(unshownMutex);
-        std::erase(unshownImages, static_cast<const void*>(mapping->bytes.get()));
+        std::erase(unshownImages, static_cast<const void*>(block->get()));
     }
-    delete mapping;
+    delete block;
 }
 
 }  // namespace
@@ -41,7 +38,7 @@ QImage makeUnshownImage(int width, int height, QImage::Format format)
     if (!block)
         throw std::bad_alloc();
     uchar* address = block.get();
-    auto* mapping = new Mapping{std::move(block)};
+    auto* mapping = new PageBytes(std::move(block));
     {
         const std::lock_guard lock(unshownMutex);
         unshownImages.push_back(address);

@@ -1,6 +1,7 @@
 #include "filters/AreaFilterScratch.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <limits>
 
 #include "frame/HugeBlocks.h"
@@ -36,8 +37,8 @@ bool AreaFilterScratch::reserve(std::size_t bytes)
 
     // Large blocks come from the engine's huge blocks, already faulted in after the first call.
     const bool huge = isHugeRequest(bytes);
-    const std::size_t size = huge ? roundUp(bytes, kHugePage) : roundUp(bytes, kLineBytes);
-    void* block = huge ? takeHugeBlock(size) : std::aligned_alloc(kLineBytes, size);
+    const std::size_t size = huge ? hugeBlockBytes(bytes) : roundUp(bytes, kLineBytes);
+    void* block = huge ? takeHugeBlock(bytes) : std::aligned_alloc(kLineBytes, size);
     if (!block)
         return false;  // the memory held so far stays
     block_.reset(static_cast<std::byte*>(block));

@@ -12,8 +12,6 @@ namespace ov {
 
 namespace {
 
-constexpr std::size_t roundUpToHugePages(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
-
 // The blocks lent out (with their sizes) and the blocks kept, by size.
 class HugeBlockStore {
 public:
@@ -21,7 +19,7 @@ public:
     {
         if (bytes > kHugeLimit)
             return nullptr;
-        const std::size_t size = roundUpToHugePages(bytes);
+        const std::size_t size = hugeBlockBytes(bytes);
         std::lock_guard<std::mutex> lock(mutex_);
         try {
             // The smallest kept block that holds the request, unless it is much larger: its pages

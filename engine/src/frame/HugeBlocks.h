@@ -20,7 +20,13 @@ inline constexpr std::size_t kKeptHugeBytes = std::size_t{1} << 30;
 // Whether a request of `bytes` is served by the huge blocks.
 inline bool isHugeRequest(std::size_t bytes) noexcept { return bytes >= kHugePage; }
 
-// A block of at least `bytes` bytes (rounded up to whole huge pages); null when memory runs out.
+// The size of the block that serves a request of `bytes`: whole huge pages.
+constexpr std::size_t hugeBlockBytes(std::size_t bytes) noexcept
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+// A block of at least hugeBlockBytes(bytes) bytes; null when memory runs out.
 void* takeHugeBlock(std::size_t bytes) noexcept;
 // Gives back a block of takeHugeBlock and returns true; false (and nothing done) for any other
 // block, null included.

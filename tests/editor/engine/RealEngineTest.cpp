@@ -16,18 +16,8 @@
 
 namespace {
 
-class RealEngine : public testing::Test {
+class RealEngine : public OnRealEngine<> {
 protected:
-    void SetUp() override
-    {
-        std::string failure;
-        binding = bindRealEngine(failure);
-        if (!binding)
-            GTEST_SKIP() << "the engine library cannot be bound yet (" << failure
-                         << "): it needs its tiled filter export and its display conversion";
-    }
-
-    std::unique_ptr<ScopedImProc> binding;
     ScopedTrace trace;
     FakeWindow window;
 };

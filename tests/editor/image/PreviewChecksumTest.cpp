@@ -47,17 +47,8 @@ struct ChecksumCase {
 
 void PrintTo(const ChecksumCase& c, std::ostream* os) { *os << c.name; }
 
-class PreviewChecksum : public testing::TestWithParam<ChecksumCase> {
+class PreviewChecksum : public OnRealEngine<testing::TestWithParam<ChecksumCase>> {
 protected:
-    void SetUp() override
-    {
-        std::string failure;
-        binding = bindRealEngine(failure);
-        if (!binding)
-            GTEST_SKIP() << "the engine library cannot be bound (" << failure << ")";
-    }
-
-    std::unique_ptr<ScopedImProc> binding;
     ScopedTrace trace;
     FakeWindow window;
 };

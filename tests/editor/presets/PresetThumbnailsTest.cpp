@@ -183,17 +183,7 @@ TEST_F(PresetThumbnails, HoverShowsAThumbnailInTheView)
 
 // The real engine on small images: a preset of the defaults and a strong flattening give
 // different thumbnails; the predefined presets on the bundled photo make the panel's screenshot.
-class RealEngineThumbnails : public PresetPanelFixture {
-protected:
-    void SetUp() override
-    {
-        std::string failure;
-        real = bindRealEngine(failure);
-        if (!real)
-            GTEST_SKIP() << "the engine library cannot be bound: " << failure;
-    }
-    std::unique_ptr<ScopedImProc> real;
-};
+class RealEngineThumbnails : public OnRealEngine<PresetPanelFixture> {};
 
 TEST_F(RealEngineThumbnails, DefaultsAndAStrongFlatteningDiffer)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -21,3 +22,21 @@ inline std::unique_ptr<ScopedImProc> bindRealEngine(std::string& failure)
         return nullptr;
     }
 }
+
+// A fixture whose tests run on the real engine: bound before each test, which skips when the
+// library cannot be bound.
+template <class Base = testing::Test>
+class OnRealEngine : public Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        std::string failure;
+        binding_ = bindRealEngine(failure);
+        if (!binding_)
+            GTEST_SKIP() << "the engine library cannot be bound (" << failure << ")";
+    }
+
+private:
+    std::unique_ptr<ScopedImProc> binding_;
+};

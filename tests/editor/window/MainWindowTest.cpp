@@ -404,18 +404,7 @@ TEST_F(MainWindow, ViewsStillPaintWhileTheUpdateManagerGoes)
 
 // ---- with the real engine -------------------------------------------------------------------
 
-class MainWindowOnRealEngine : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string failure;
-        binding = bindRealEngine(failure);
-        if (!binding)
-            GTEST_SKIP() << "the engine library cannot be bound (" << failure << ")";
-    }
-
-    std::unique_ptr<ScopedImProc> binding;
-};
+class MainWindowOnRealEngine : public OnRealEngine<> {};
 
 TEST_F(MainWindowOnRealEngine, ShowsTheFirstPreviewOfTheBundledPhoto)
 {
