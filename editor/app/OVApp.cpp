@@ -1,6 +1,7 @@
 #include "app/OVApp.h"
 
 #include <QKeyEvent>
+#include <QWindow>
 
 #include "core/EditorSettings.h"
 #include "platform/KeyState.h"
@@ -15,7 +16,7 @@ bool OVApp::notify(QObject* receiver, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (spaceKey(event))
+        if (spaceKey(receiver, event))
             return true;
         break;
     case QEvent::ToolTip:
@@ -28,14 +29,24 @@ bool OVApp::notify(QObject* receiver, QEvent* event)
     return QApplication::notify(receiver, event);
 }
 
-bool OVApp::spaceKey(QEvent* event)
+bool OVApp::inMainWindow(const QObject* receiver) const
+{
+    if (const auto* widget = qobject_cast<const QWidget*>(receiver))
+        return widget->window() == mainWindow;
+    return receiver != nullptr && receiver == mainWindow->windowHandle();
+}
+
+bool OVApp::spaceKey(QObject* receiver, QEvent* event)
 {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Space || !mainWindow->spaceKeyShowsOriginal)
         return false;
     if (event->type() == QEvent::KeyPress) {
         // In a dialog or message box Space presses the button or ticks the box that has the focus.
-        if (activeWindow() != mainWindow)
+        // The key's receiver tells the window, not the active window: without a window manager
+        // that activates it (focus following the pointer) the main window gets its keys while
+        // no window is active.
+        if (!inMainWindow(receiver))
             return false;
         // Held down, the key repeats its press: the original simply stays.
         mainWindow->holdSpaceForOriginal();

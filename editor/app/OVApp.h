@@ -19,7 +19,9 @@ public:
     MyMainWindow* mainWindow = nullptr;
 
 private:
-    // Space pressed in the active main window while it lets Space show the original, or released
-    // after such a press: handled here.
-    bool spaceKey(QEvent* event);
+    // Space pressed in the main window while it lets Space show the original, or released after
+    // such a press: handled here.
+    bool spaceKey(QObject* receiver, QEvent* event);
+    // Whether the receiver of a key is the main window or one of its widgets (not a dialog).
+    bool inMainWindow(const QObject* receiver) const;
 };

@@ -73,6 +73,24 @@ TEST_F(OvAppHook, SpaceShowsTheOriginalWhileHeldWhateverTheMouseDoes)
     EXPECT_EQ(window->viewMode(), 1);
 }
 
+// Without a window manager that activates it (the X focus following the pointer) the window
+// gets its keys while the system names no active window: Space still brings the preview back.
+TEST_F(OvAppHook, SpaceWorksInTheWindowWhileNoWindowIsActive)
+{
+    TestImage image(200, 150);
+    auto window = readyWindow(image);
+    app->mainWindow = window.get();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    QTest::keyPress(window.get(), Qt::Key_Space);
+    EXPECT_EQ(window->viewMode(), 0);
+    EXPECT_TRUE(window->spaceHeld);
+    QTest::keyRelease(window.get(), Qt::Key_Space);
+    EXPECT_EQ(window->viewMode(), 1);
+    EXPECT_FALSE(window->spaceHeld);
+}
+
 TEST_F(OvAppHook, HeldSpaceRepeatsWithoutFlipping)
 {
     TestImage image(200, 150);
