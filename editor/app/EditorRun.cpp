@@ -48,6 +48,10 @@ WindowOutcome RunWindow::run(bool shown, const EditorRunHooks& hooks)
         traceAddr("OQ-Main(), show window", kBegin);
         window_->show();
         window_->raise();
+        // The window takes the keyboard itself: started by the host, it may otherwise wait for a
+        // click (a window manager that keeps the host focused, or none at all) before its
+        // shortcuts (Esc, Ctrl+Return) work.
+        window_->activateWindow();
         traceAddr("OQ-Main(), show window", kEnd);
     }
     app_.mainWindow = window_.get();

@@ -108,6 +108,26 @@ protected:
         return window.findChild<QAbstractButton*>(name)->isChecked();
     }
 
+    // Starts ovbrevinor3_x64 - PHOTO (the bundled photograph) in the stage and returns its
+    // window's id once the window shows; empty when none shows.
+    QString startProgram(ovtest::EditorProgramStage& stage, QProcess& program)
+    {
+        const std::string photo = stage.file("photo.png").string();
+        std::filesystem::copy_file(qEnvironmentVariable("OV_SOURCE_DIR").toStdString() + "/samples/astronaut.png",
+                                   photo);
+        stage.env().set("OV_TESTDRIVE_WINDOW", "report");
+        program.setWorkingDirectory(QString::fromStdString(stage.folder().string()));
+        program.start(QString::fromStdString((stage.folder() / "ovbrevinor3_x64").string()),
+                      {"-", QString::fromStdString(photo)});
+        if (!program.waitForStarted())
+            return {};
+        QProcess search;
+        search.start(xdotool_, {"search", "--sync", "--onlyvisible", "--classname", "ovbrevinor3_x64"});
+        if (!search.waitForFinished(30000))
+            return {};
+        return QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+    }
+
     QString xdotool_;
     OVApp* app = nullptr;
     std::optional<ScopedTranslation> translation;  // the window's texts in the run's locale
@@ -120,19 +140,8 @@ TEST_F(WindowKeysX11, KeysWorkTheMomentTheProgramsWindowAppears)
     // ovbrevinor3_x64 - PHOTO as a user starts it (the test driver: the program with the window's
     // state printed at its end), no click before the keys.
     ovtest::EditorProgramStage stage(ovtest::EditorProgram::TestDrive, ovtest::EngineLibrary::Fake);
-    const std::string photo = stage.file("photo.png").string();
-    std::filesystem::copy_file(qEnvironmentVariable("OV_SOURCE_DIR").toStdString() + "/samples/astronaut.png", photo);
-    stage.env().set("OV_TESTDRIVE_WINDOW", "report");
     QProcess program;
-    program.setWorkingDirectory(QString::fromStdString(stage.folder().string()));
-    program.start(QString::fromStdString((stage.folder() / "ovbrevinor3_x64").string()),
-                  {"-", QString::fromStdString(photo)});
-    ASSERT_TRUE(program.waitForStarted());
-
-    QProcess search;
-    search.start(xdotool_, {"search", "--sync", "--onlyvisible", "--classname", "ovbrevinor3_x64"});
-    ASSERT_TRUE(search.waitForFinished(30000));
-    const QString found = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+    const QString found = startProgram(stage, program);
     ASSERT_FALSE(found.isEmpty()) << "no editor window";
     // What a window manager does for a new window: it gets the keyboard.
     xdo({"windowfocus", "--sync", found});
@@ -148,6 +157,23 @@ TEST_F(WindowKeysX11, KeysWorkTheMomentTheProgramsWindowAppears)
     ASSERT_EQ(parts.size(), 6) << report.toStdString();
     EXPECT_GT(parts[1].toDouble(), parts[3].toDouble() + 0.001) << "+ zooms in: " << report.toStdString();
     EXPECT_EQ(parts[5].toStdString(), "1") << "E opens the Edges group: " << report.toStdString();
+}
+
+// With no window manager to give it the keyboard, and the pointer away from it, the window takes
+// the keyboard itself: Esc (Cancel's shortcut) ends the program.
+TEST_F(WindowKeysX11, TheProgramsWindowTakesTheKeyboardItself)
+{
+    ovtest::EditorProgramStage stage(ovtest::EditorProgram::TestDrive, ovtest::EngineLibrary::Fake);
+    xdo({"mousemove", "1900", "1060"});
+    QProcess program;
+    const QString found = startProgram(stage, program);
+    ASSERT_FALSE(found.isEmpty()) << "no editor window";
+    QTest::qWait(1000);
+    xdo({"key", "Escape"});
+    const bool ended = program.waitForFinished(10000);
+    if (!ended)
+        program.kill();
+    EXPECT_TRUE(ended) << "Esc did not reach the window";
 }
 
 TEST_F(WindowKeysX11, ThePresetListsLettersAreTheWindowsKeys)
