@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "engine/OvImProc.h"
+#include "hostrows/HostRowLayout.h"
 #include "image/HostRowConversion.h"
 #include "image/MyImageData.h"
 #include "image/OvWindowApi.h"
 #include "ovbridge/ParamsTable.h"
-#include "ovbridge/RunRecord.h"
 #include "window/OvImage.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "BenchPlanes.h"
 
 #include "FilterJob.h"
+#include "hostrows/HostRowLayout.h"
 #include "ovbridge/ParamsTable.h"
-#include "ovbridge/RunRecord.h"
 #include "parammap/EngineValues.h"
 #include "tiledfilter/EngineTiledFilter.h"
 #include "tiledfilter/TiledFilter.h"

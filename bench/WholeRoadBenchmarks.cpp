@@ -27,9 +27,9 @@
 
 #include "FilterJob.h"
 #include "SamplePhoto.h"
+#include "hostrows/HostRowLayout.h"
 #include "ovImageIO.h"
 #include "ovbridge/ParamsTable.h"
-#include "ovbridge/RunRecord.h"
 #include "parammap/EngineValues.h"
 
 namespace {
@@ -69,7 +69,7 @@ struct Stage {
         dir = pattern;
         const ov::RgbImage photo = ov::resizedSamplePhoto(kWidth, kHeight);
         rowBytes = int(ov::rowBytesFor(kWidth, 3));
-        rows.assign(std::size_t(rowBytes) * kHeight + ov::kImageTrailerBytes, 0);
+        rows.assign(std::size_t(rowBytes) * kHeight + ov::kHostRowsTrailerBytes, 0);
         for (int y = 0; y < kHeight; ++y)
             std::memcpy(rows.data() + std::size_t(y) * rowBytes, photo.pixels.data() + std::size_t(y) * kWidth * 3,
                         kWidth * 3);

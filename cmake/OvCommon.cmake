@@ -37,3 +37,21 @@ function(ov_add_gtest name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${env}")
 endfunction()
+
+# ov_check_layers(NAME ROOT dir LAYERS bottom ... top [FORBIDDEN folder ...] WHAT text)
+# Keeps the folders of ROOT a stack that depends only downward (cmake/CheckLayers.cmake): the
+# target NAME_layering runs the check at every build, and the test NAME_layering runs it in the
+# suite. An include of a higher folder's header (or of a FORBIDDEN folder's) fails both.
+function(ov_check_layers name)
+  cmake_parse_arguments(L "" "ROOT;WHAT" "LAYERS;FORBIDDEN" ${ARGN})
+  add_custom_target(${name}_layering ALL
+    COMMAND ${CMAKE_COMMAND} -DROOT=${L_ROOT} "-DLAYERS=${L_LAYERS}" "-DFORBIDDEN=${L_FORBIDDEN}"
+            "-DWHAT=${L_WHAT}" -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMENT "Checking that the folders of ${L_WHAT} depend only downward"
+    VERBATIM)
+  if(OV_BUILD_TESTS)
+    add_test(NAME ${name}_layering
+      COMMAND ${CMAKE_COMMAND} -DROOT=${L_ROOT} "-DLAYERS=${L_LAYERS}" "-DFORBIDDEN=${L_FORBIDDEN}"
+              "-DWHAT=${L_WHAT}" -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  endif()
+endfunction()

@@ -16,9 +16,9 @@
 #include "core/ThrownText.h"
 #include "core/Trace.h"
 #include "engine/OvImProc.h"
+#include "hostrows/HostRowLayout.h"
 #include "ovImageIO.h"
 #include "ovbridge/ParamsTable.h"
-#include "ovbridge/RunRecord.h"
 #include "ovibrevinor30.h"
 
 namespace ov {

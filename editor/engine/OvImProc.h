@@ -31,8 +31,6 @@ public:
     // The image's profile: not owned (it lies in the source-profile segment or in the image-file
     // library's description); null or a size of 0 or less means sRGB.
     void setSourceProfile(const uchar* profile, int size);
-    const uchar* sourceProfile() const { return srcIcc; }
-    int sourceProfileSize() const { return srcIccSize; }
 
     // The display profile of the last conversion (empty: none).
     const QByteArray& displayProfile() const { return displayIcc; }

@@ -111,6 +111,7 @@ public slots:
     // Switches between the source (ViewMode::Original) and the preview (ViewMode::Preview) and shows
     // rect accordingly.
     virtual void modeChange(const QRect& rect, int mode);
+    // Does nothing. Kept: part of the documented interface, nothing connects to it yet.
     void compute(int /*cmd*/) {}
     // A HistoryCommand: push the window's current parameters, undo or redo; always emits
     // historyStatusChange with the HistoryStatus bits.
@@ -120,6 +121,8 @@ public slots:
     // The preview computation (this base: nothing).
     virtual void doParamChanged(const piParam* /*params*/) {}
     void setInRectDec(const QRect& rect, int dec);
+    // Composes rect with the filter hook and emits updateView when that succeeded; mode and
+    // brightness are not used. Kept: part of the documented interface, nothing connects to it yet.
     void doPreviewModeChanged(const QRect& rect, int mode, int brightness);
     // Marks the stored preview as still good (a click-sized pan re-uses it).
     void setNeedsUpd() { needsUpdate_ = false; }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ovbridge/RunRecord.h"
+#include "hostrows/HostRowLayout.h"
 #include "ovibrevinor30.h"
 
 PreviewGeometry previewGeometry(int regionWidth, int regionHeight, int imageWidth, int imageHeight, int dec,

@@ -70,15 +70,17 @@ signals:
     void preProcDone();
 
 public slots:
-    // Does nothing: the panel has no preset menu, and nothing connects to it.
+    // Does nothing: the panel has no preset menu. Kept: part of the documented interface, nothing
+    // connects to it yet.
     void popupPresetMenu();
     void doSavePreset();
     void doDeletePreset();
-    // Writes "Presets::doToggle called" to standard output and nothing else; nothing calls it.
+    // Writes "Presets::doToggle called" to standard output and nothing else. Kept: part of the
+    // documented interface, nothing calls it yet.
     void doToggle();
     void doImportPreset();
-    // Writes "Presets::doImportFromInternet called" to standard output and nothing else; nothing
-    // calls it.
+    // Writes "Presets::doImportFromInternet called" to standard output and nothing else. Kept: part
+    // of the documented interface, nothing calls it yet.
     void doImportFromInternet();
     void doExportPreset();
     void doPresetClicked(QListWidgetItem* presetItem);

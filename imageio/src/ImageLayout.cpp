@@ -24,7 +24,7 @@ void checkLayout(const ImageLayout& layout)
         throw ImageIOError(OV_IMAGEIO_ERR_LIMIT, "too many pixels");
     const uint64_t hostBytes = uint64_t(hostRowBytes(layout.width, layout.bitsPerSample)) * uint64_t(layout.height);
     const uint64_t keptBytes = pixels * uint64_t(layout.extraSamples) * layout.bytesPerSample() + pixels;
-    if (hostBytes + kHostSpareBytes + keptBytes > OV_IMAGEIO_MAX_IMAGE_BYTES)
+    if (hostBytes + ov::kHostRowsTrailerBytes + keptBytes > OV_IMAGEIO_MAX_IMAGE_BYTES)
         throw ImageIOError(OV_IMAGEIO_ERR_LIMIT, "image too large");
 }
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ovbridge/RunRecord.h"
+#include "hostrows/HostRowLayout.h"
 
 namespace ov::imageio {
 
@@ -21,14 +21,11 @@ struct ImageLayout {
     size_t pixelCount() const { return size_t(width) * size_t(height); }
 };
 
-// Row stride of host rows, as the run record computes it.
+// Row stride of host rows of this layout's sample size.
 constexpr int64_t hostRowBytes(int64_t width, int bitsPerSample)
 {
     return ov::rowBytesFor(width, ov::hostBytesPerPixel(bitsPerSample));
 }
-
-// Spare zero bytes behind the last host row.
-inline constexpr size_t kHostSpareBytes = 64;
 
 // Throws ImageIOError: UNSUPPORTED for a layout the library does not handle, LIMIT for one
 // beyond the size limits. A layout that passes can be allocated without overflow.

@@ -37,7 +37,7 @@ ImagePixels ImagePixels::allocate(const ImageLayout& layout)
     ImagePixels p;
     p.layout_ = layout;
     p.rowBytes_ = static_cast<int32_t>(hostRowBytes(layout.width, layout.bitsPerSample));
-    p.ownedRows_ = ZeroedBuffer(size_t(p.rowBytes_) * size_t(layout.height) + kHostSpareBytes);
+    p.ownedRows_ = ZeroedBuffer(size_t(p.rowBytes_) * size_t(layout.height) + ov::kHostRowsTrailerBytes);
     p.rows_ = p.ownedRows_.data();
     p.extras_ = ZeroedBuffer(layout.pixelCount() * size_t(layout.extraSamples) * layout.bytesPerSample());
     if (layout.bitsPerSample == 16)

@@ -2,8 +2,8 @@
 #include "HostRows.h"
 #include "RawImage.h"
 #include "SampleScale.h"
+#include "hostrows/HostRowLayout.h"
 #include "ovImageIO.h"
-#include "ovbridge/RunRecord.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>

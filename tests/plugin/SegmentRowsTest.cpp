@@ -44,7 +44,7 @@ TEST(SegmentRows, WritesPixelsAndFillerAndReadsThePixelsBack)
         for (std::size_t y = 0; y < c.height; ++y)
             for (std::size_t x = 0; x < c.stride; ++x)
                 ASSERT_EQ(mapped[y * c.stride + x], x < c.bytes ? src[y * c.srcStride + x] : 0xFF) << y << "," << x;
-        for (std::size_t i = 0; i < ov::kImageTrailerBytes; ++i)
+        for (std::size_t i = 0; i < ov::kHostRowsTrailerBytes; ++i)
             ASSERT_EQ(mapped[c.height * c.stride + i], 0);
         EXPECT_TRUE(image.guardBytesIntact());
 

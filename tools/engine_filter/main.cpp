@@ -28,8 +28,8 @@
 
 #include "FilterJob.h"
 #include "PngFile.h"
+#include "hostrows/HostRowLayout.h"
 #include "ovbridge/ParamsTable.h"
-#include "ovbridge/RunRecord.h"
 #include "ovibrevinor30.h"
 #include "parammap/EngineValues.h"
 

@@ -38,12 +38,12 @@
 #include "core/Trace.h"
 #include "core/Translation.h"
 #include "engine/OvImProc.h"
+#include "hostrows/HostRowLayout.h"
 #include "image/HostRowConversion.h"
 #include "ovbridge/ParamsTable.h"
 #include "ovbridge/RegFileStore.h"
 #include "ovbridge/RegKey.h"
 #include "ovbridge/RegistryKeys.h"
-#include "ovbridge/RunRecord.h"
 #include "window/MyMainWindow.h"
 #include "window/OvStyle.h"
 

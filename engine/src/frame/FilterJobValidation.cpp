@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "pixels/PixelType.h"
-
 namespace ov {
 
 namespace {

@@ -83,8 +83,6 @@ public:
     int32_t tileHeight() const { return tileHeight_; }
     int32_t tilesX() const { return tilesX_; }
     int32_t tilesY() const { return tilesY_; }
-    int32_t stepX() const { return stepX_; }
-    int32_t stepY() const { return stepY_; }
     TilePosition position() const { return cursor_.position; }
     const PlaneSet& planes() const { return planeSet_; }
     const GuardedBuffer* strip() const { return strip_.get(); }

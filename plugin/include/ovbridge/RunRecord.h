@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "hostrows/HostRowLayout.h"
 #include "ovbridge/PiParam.h"
 
 struct ShMemParams {
@@ -52,30 +53,19 @@ inline constexpr const char* kProfileSegmentName = "__orvelBrevinor_srcIcc";
 
 inline constexpr std::size_t kGuardByteCount = 16;
 inline constexpr std::uint8_t kGuardByteValue = 8;
-inline constexpr std::uint64_t kImageTrailerBytes = 64;  // behind the rows, never written
 inline constexpr std::uint64_t kProfilePaddingBytes = 100;
 inline constexpr std::uint64_t kNoProfileBytes = 16;
-
-// Bytes of one interleaved RGB pixel of host rows: 3 at 8 bits per channel, 6 at 16.
-constexpr int hostBytesPerPixel(int bitsPerChannel) { return 3 * (bitsPerChannel / 8); }
 
 constexpr int bytesPerPixel(std::int32_t imageType)
 {
     return hostBytesPerPixel(imageType == IMAGE_TYPE_RGB16 ? 16 : 8);
 }
 
-// The image segment's row stride: the smallest multiple of 16 greater than the row's
-// byte count (30 gives 32, 32 gives 48). In 64 bits.
-constexpr std::int64_t rowBytesFor(std::int64_t width, int bytesPerPixel)
-{
-    const std::int64_t n = width * bytesPerPixel;
-    return (n / 16 + 1) * 16;
-}
-
-// Elements (bytes) of the image segment: the rows, then the 64 trailing bytes.
+// Elements (bytes) of the image segment: host rows (hostrows/HostRowLayout.h, rowBytesFor gives
+// their stride), then the 64 trailing bytes.
 constexpr std::uint64_t imageSegmentCount(std::int64_t rowBytes, std::int64_t height)
 {
-    return std::uint64_t(rowBytes) * std::uint64_t(height) + kImageTrailerBytes;
+    return std::uint64_t(rowBytes) * std::uint64_t(height) + kHostRowsTrailerBytes;
 }
 
 // Elements (bytes) of the source-profile segment.

@@ -101,7 +101,6 @@ public:
     int suitesAcquired() const { return acquired_; }
     int suitesReleased() const { return released_; }
     int advanceStateCalls() const { return advanceCalls_; }
-    int waitTicks() const { return waitTicks_; }
     int nullDisposals() const { return nullDisposals_; }
     std::int16_t lastInputPadding() const { return lastInputPadding_; }
     Fixed lastInputRate() const { return lastInputRate_; }

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "hostrows/HostRowLayout.h"
 #include "image/HostRowConversion.h"
-#include "ovbridge/RunRecord.h"
 #include "ovibrevinor30.h"
 
 namespace {

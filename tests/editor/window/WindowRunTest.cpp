@@ -14,8 +14,8 @@
 #include <functional>
 #include <thread>
 
+#include "hostrows/HostRowLayout.h"
 #include "image/HostRowConversion.h"
-#include "ovbridge/RunRecord.h"
 #include "support/TestLocale.h"
 #include "support/WindowBehaviourFixture.h"
 #include "window/OvSlider.h"

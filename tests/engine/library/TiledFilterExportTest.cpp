@@ -6,7 +6,7 @@
 
 #include "FilterJob.h"
 #include "LoadedEngine.h"
-#include "ovbridge/RunRecord.h"
+#include "hostrows/HostRowLayout.h"
 #include "ovibrevinor30.h"
 
 namespace {

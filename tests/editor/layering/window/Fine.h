@@ -1,4 +1,0 @@
-// A higher folder's header that includes a lower one's: allowed.
-#pragma once
-
-#include "core/Upward.h"
