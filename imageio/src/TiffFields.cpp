@@ -180,6 +180,9 @@ bool writeDescriptiveFields(TIFF* out, const TiffSettings& settings)
             return false;
     }
     if (!settings.gps.empty()) {
+        // TIFFCreateGPSDirectory does not free the EXIF directory's values.
+        if (exif)
+            TIFFFreeDirectory(out);
         if (TIFFCreateGPSDirectory(out) != 0)
             return false;
         for (const TiffField& f : settings.gps)

@@ -252,6 +252,7 @@ void writeTiffWithMetadata(const std::string& path, const TiffFixture& fixture)
     TIFFSetField(tif, EXIFTAG_USERCOMMENT, 16, "ASCII\0\0\0tripod ");
     uint64_t exif = 0;
     TIFFWriteCustomDirectory(tif, &exif);
+    TIFFFreeDirectory(tif);  // which TIFFCreateGPSDirectory does not
     TIFFCreateGPSDirectory(tif);
     const uint8_t version[4] = {2, 3, 0, 0};
     TIFFSetField(tif, GPSTAG_VERSIONID, version);
