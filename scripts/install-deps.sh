@@ -18,6 +18,7 @@ packages=(
   clang libclang-rt-dev libomp-dev clang-format-14
   fonts-ipafont-gothic poppler-utils
   imagemagick python3-pil
+  libimage-exiftool-perl
 )
 
 missing=()

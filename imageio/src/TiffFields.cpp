@@ -1,15 +1,16 @@
 #include "TiffFields.h"
 
+#include "TiffStoredBytes.h"
+
 #include <cstring>
 #include <optional>
 
 namespace ov::imageio {
 namespace {
 
-constexpr uint32_t kDescriptiveTags[] = {TIFFTAG_DOCUMENTNAME, TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE,
-                                         TIFFTAG_MODEL,        TIFFTAG_SOFTWARE,         TIFFTAG_DATETIME,
-                                         TIFFTAG_ARTIST,       TIFFTAG_HOSTCOMPUTER,     TIFFTAG_COPYRIGHT,
-                                         TIFFTAG_XMLPACKET,    TIFFTAG_RICHTIFFIPTC};
+constexpr uint32_t kDescriptiveTags[] = {
+    TIFFTAG_DOCUMENTNAME, TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE,         TIFFTAG_MODEL,     TIFFTAG_SOFTWARE,
+    TIFFTAG_DATETIME,     TIFFTAG_ARTIST,           TIFFTAG_HOSTCOMPUTER, TIFFTAG_COPYRIGHT, TIFFTAG_XMLPACKET};
 
 bool isPointer(TIFFDataType type) { return type == TIFF_IFD || type == TIFF_IFD8; }
 
@@ -117,6 +118,22 @@ bool writeField(TIFF* out, const TiffField& f)
     }
 }
 
+// IPTC is a stream of bytes, whatever type its entry claims: taken as the bytes stand in the file,
+// it keeps their order from a file of either byte order, also when stored as LONG, as many writers
+// do. It is written back as libtiff writes the tag, UNDEFINED, which no byte order turns round.
+std::optional<TiffField> readIptc(TIFF* tif)
+{
+    std::optional<std::vector<uint8_t>> bytes = readStoredBytes(tif, TIFFTAG_RICHTIFFIPTC);
+    if (!bytes || bytes->empty() || bytes->size() > UINT32_MAX)
+        return std::nullopt;
+    TiffField f;
+    f.tag = TIFFTAG_RICHTIFFIPTC;
+    f.passing = TiffField::Passing::Counted;
+    f.count = uint32_t(bytes->size());
+    f.bytes = std::move(*bytes);
+    return f;
+}
+
 // Every field set in the current (EXIF or GPS) directory.
 std::vector<TiffField> readDirectoryFields(TIFF* tif)
 {
@@ -135,6 +152,8 @@ void readDescriptiveFields(TIFF* tif, TiffSettings& settings)
     for (const uint32_t tag : kDescriptiveTags)
         if (std::optional<TiffField> f = readField(tif, tag))
             settings.description.push_back(std::move(*f));
+    if (std::optional<TiffField> iptc = readIptc(tif))
+        settings.description.push_back(std::move(*iptc));
     toff_t exif = 0;
     toff_t gps = 0;
     const bool hasExif = TIFFGetField(tif, TIFFTAG_EXIFIFD, &exif) && exif != 0;
@@ -161,6 +180,9 @@ bool writeDescriptiveFields(TIFF* out, const TiffSettings& settings)
             return false;
     }
     if (!settings.gps.empty()) {
+        // TIFFCreateGPSDirectory does not free the EXIF directory's values.
+        if (exif)
+            TIFFFreeDirectory(out);
         if (TIFFCreateGPSDirectory(out) != 0)
             return false;
         for (const TiffField& f : settings.gps)

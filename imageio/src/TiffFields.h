@@ -10,8 +10,8 @@
 
 namespace ov::imageio {
 
-// The kept fields of the current directory, read after the pixels (reading the EXIF and GPS
-// directories leaves the handle on them). A directory that cannot be read is left out.
+// The kept fields of the image directory the handle is on, read after the pixels (reading the
+// EXIF and GPS directories leaves the handle on them). A directory that cannot be read is left out.
 void readDescriptiveFields(TIFF* tif, TiffSettings& settings);
 
 // Writes the EXIF and GPS directories; to be called on a handle that has written nothing else

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,27 +17,9 @@
 #include <set>
 
 #include "GuideMarkdown.h"
+#include "PdfText.h"
 
 namespace {
-
-struct Tool {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Tool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    Tool result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
 
 struct Guide {
     const char* language;       // its source, docs/UsersGuide.md or docs/UsersGuide_<language>.md
@@ -79,6 +60,14 @@ protected:
         return QDir(prefix->filePath(qEnvironmentVariable("OV_DOCS_INSTALL_DIR"))).filePath(GetParam().installedName);
     }
     QString source() const { return guideText(GetParam().language); }
+
+    // Whether a line of the PDF's text is the header row of one of the guide's tables.
+    bool isTableHeader(const QString& line) const
+    {
+        const std::vector<GuideTable> tables = markdownTables(source());
+        return std::any_of(tables.begin(), tables.end(),
+                           [&](const GuideTable& table) { return line.simplified() == table.front().join(' '); });
+    }
 
     int pageCount() const
     {
@@ -181,42 +170,36 @@ TEST_P(InstalledGuide, GivesBackItsText)
 // words that stand once in the guide are found once.
 TEST_P(InstalledGuide, TextRepeatsNoLineAtAPageBreak)
 {
-    const int pages = pageCount();
-    ASSERT_GT(pages, 1);
-    QStringList headers;
-    for (const GuideTable& table : markdownTables(source()))
-        headers << table.front().join(' ');
-    auto isHeader = [&](const QString& line) {
-        const QString simplified = line.simplified();
-        return std::any_of(headers.begin(), headers.end(), [&](const QString& h) { return simplified == h; });
-    };
-    // The lines of a page with text, without its footer (the title and "page / pages").
-    auto pageLines = [&](int page) {
-        const Tool text = run("pdftotext", {"-layout", "-enc", "UTF-8", "-f", QString::number(page), "-l",
-                                            QString::number(page), pdf(), "-"});
-        EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
-        QStringList lines;
-        for (const QString& line : text.out.split('\n'))
-            if (!line.trimmed().isEmpty() && !line.contains(QRegularExpression("\\d+\\s*/\\s*\\d+\\s*$")))
-                lines << line.simplified();
-        return lines;
-    };
-    QStringList previous = pageLines(1);
-    for (int page = 2; page <= pages; ++page) {
-        const QStringList lines = pageLines(page);
-        for (const QString& line : lines.mid(0, 4)) {
-            if (isHeader(line))
+    const std::vector<QStringList> pages = pdfPageLines(pdf());
+    ASSERT_GT(pages.size(), 1u);
+    ASSERT_EQ(int(pages.size()), pageCount());
+    for (size_t page = 1; page < pages.size(); ++page) {
+        const QStringList& previous = pages[page - 1];
+        for (const QString& line : pages[page].mid(0, 4)) {
+            if (isTableHeader(line))
                 continue;
             EXPECT_FALSE(previous.mid(previous.size() - 4).contains(line))
-                << "page " << page - 1 << " ends and page " << page << " starts with: " << line.toStdString();
+                << "page " << page << " ends and page " << page + 1 << " starts with: " << line.toStdString();
         }
-        previous = lines;
     }
 
     const Tool whole = run("pdftotext", {"-enc", "UTF-8", pdf(), "-"});
     ASSERT_EQ(whole.exitCode, 0);
     const QString flat = QString(whole.out).remove(QRegularExpression("\\s+"));
     EXPECT_EQ(flat.count(QString::fromUtf8(GetParam().oncePhrase).remove(' ')), 1) << GetParam().oncePhrase;
+}
+
+// Every page holds text of the guide's body, not only the footer and a table's header row (which
+// a table that goes on to a page repeats there).
+TEST_P(InstalledGuide, EveryPageHoldsBodyText)
+{
+    const std::vector<QStringList> pages = pdfPageLines(pdf());
+    ASSERT_EQ(int(pages.size()), pageCount());
+    for (size_t page = 0; page < pages.size(); ++page) {
+        QStringList body = pages[page];
+        body.removeIf([&](const QString& line) { return isTableHeader(line); });
+        EXPECT_FALSE(body.isEmpty()) << "page " << page + 1 << " holds only: " << pages[page].join(" | ").toStdString();
+    }
 }
 
 TEST_P(InstalledGuide, HoldsItsPictures)

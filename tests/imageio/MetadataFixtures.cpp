@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 namespace ovtest {
@@ -31,6 +32,49 @@ const RawImage& fixtureImage()
 {
     static const RawImage image = makeImage(24, 16, 3, 0, 8, 5);
     return image;
+}
+
+// The bytes of a classic TIFF, its numbers read and written in the file's byte order.
+struct ClassicTiff {
+    std::vector<uint8_t> bytes;
+
+    bool bigEndian() const { return bytes.at(0) == 'M'; }
+
+    uint32_t number(size_t at, int n) const
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v = v << 8 | bytes.at(at + size_t(bigEndian() ? i : n - 1 - i));
+        return v;
+    }
+
+    void setNumber(size_t at, int n, uint32_t v)
+    {
+        for (int i = 0; i < n; ++i)
+            bytes.at(at + size_t(bigEndian() ? n - 1 - i : i)) = uint8_t(v >> (8 * i));
+    }
+
+    // The position of the first directory's entry for tag; 0 when there is none.
+    size_t entry(uint16_t tag) const
+    {
+        const size_t directory = number(4, 4);
+        const uint32_t entries = number(directory, 2);
+        for (uint32_t i = 0; i < entries; ++i)
+            if (number(directory + 2 + 12 * i, 2) == tag)
+                return directory + 2 + 12 * i;
+        return 0;
+    }
+};
+
+// A long value's size and FNV-1a hash, short enough for a failure's message.
+std::string digest(const std::string& bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes)
+        hash = (hash ^ uint8_t(c)) * 1099511628211ull;
+    char text[64];
+    std::snprintf(text, sizeof text, "%zu bytes, %016llx", bytes.size(), static_cast<unsigned long long>(hash));
+    return text;
 }
 
 }  // namespace
@@ -146,15 +190,29 @@ std::map<std::string, std::string> pngMetadata(const std::string& path)
     return m;
 }
 
-void writeTiffWithMetadata(const std::string& path)
+std::string fixtureIptc()
 {
-    const RawImage& image = fixtureImage();
-    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    std::string stream;
+    auto dataSet = [&](char number, const std::string& value) {
+        stream += {0x1C, 2, number, char(value.size() >> 8), char(value.size() & 0xFF)};
+        stream += value;
+    };
+    dataSet(0, std::string("\0\4", 2));
+    dataSet(80, "A. Photographer");
+    dataSet(120, "Harbour at dawn");
+    stream.resize((stream.size() + 3) / 4 * 4, '\0');
+    return stream;
+}
+
+void writeTiffWithMetadata(const std::string& path, const TiffFixture& fixture)
+{
+    const RawImage image = makeImage(24, 16, 3, 0, fixture.bits, 5);
+    TIFF* tif = TIFFOpen(path.c_str(), fixture.bigEndian ? "wb" : "wl");
     if (!tif)
         throw std::runtime_error("cannot write " + path);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image.width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image.height));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, fixture.bits);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
@@ -164,18 +222,28 @@ void writeTiffWithMetadata(const std::string& path)
     TIFFSetField(tif, TIFFTAG_COPYRIGHT, "(c) 2024 A. Photographer");
     TIFFSetField(tif, TIFFTAG_DATETIME, "2024:05:17 06:30:00");
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, 300.0);
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 300.0);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 240.0);
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    const std::vector<uint8_t> profile = srgbProfile();
+    TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(profile.size()), profile.data());
     TIFFSetField(tif, TIFFTAG_XMLPACKET, uint32_t(std::strlen(kFixtureXmp)), kFixtureXmp);
+    const std::string iptc = fixtureIptc();
+    TIFFSetField(tif, TIFFTAG_RICHTIFFIPTC, uint32_t(iptc.size()), iptc.data());
     TIFFSetField(tif, TIFFTAG_EXIFIFD, uint64_t(0));
-    std::vector<uint8_t> row(size_t(image.width) * 3);
+    TIFFSetField(tif, TIFFTAG_GPSIFD, uint64_t(0));
+    std::vector<uint8_t> row(size_t(image.width) * 3 * size_t(fixture.bits / 8));
     for (int y = 0; y < image.height; ++y) {
-        for (int i = 0; i < image.width * 3; ++i)
-            row[size_t(i)] = uint8_t(image.samples[size_t(y) * image.width * 3 + i]);
+        for (int i = 0; i < image.width * 3; ++i) {
+            const uint16_t v = image.samples[size_t(y) * image.width * 3 + i];
+            if (fixture.bits == 8)
+                row[size_t(i)] = uint8_t(v);
+            else
+                std::memcpy(&row[2 * size_t(i)], &v, 2);  // libtiff takes host order
+        }
         TIFFWriteScanline(tif, row.data(), uint32_t(y), 0);
     }
     TIFFWriteDirectory(tif);
-    // The EXIF directory, then the image's directory again with the pointer to it.
+    // The EXIF and GPS directories, then the image's directory again with the pointers to them.
     TIFFCreateEXIFDirectory(tif);
     TIFFSetField(tif, EXIFTAG_EXPOSURETIME, 30.0);
     const uint16_t iso[1] = {100};
@@ -184,10 +252,45 @@ void writeTiffWithMetadata(const std::string& path)
     TIFFSetField(tif, EXIFTAG_USERCOMMENT, 16, "ASCII\0\0\0tripod ");
     uint64_t exif = 0;
     TIFFWriteCustomDirectory(tif, &exif);
+    TIFFFreeDirectory(tif);  // which TIFFCreateGPSDirectory does not
+    TIFFCreateGPSDirectory(tif);
+    const uint8_t version[4] = {2, 3, 0, 0};
+    TIFFSetField(tif, GPSTAG_VERSIONID, version);
+    TIFFSetField(tif, GPSTAG_LATITUDEREF, "N");
+    const double latitude[3] = {35, 39, 29.5};
+    TIFFSetField(tif, GPSTAG_LATITUDE, latitude);
+    TIFFSetField(tif, GPSTAG_ALTITUDE, 40.5);
+    uint64_t gps = 0;
+    TIFFWriteCustomDirectory(tif, &gps);
     TIFFSetDirectory(tif, 0);
     TIFFSetField(tif, TIFFTAG_EXIFIFD, exif);
+    TIFFSetField(tif, TIFFTAG_GPSIFD, gps);
     TIFFRewriteDirectory(tif);
     TIFFClose(tif);
+
+    // libtiff writes IPTC as UNDEFINED; stored as LONG the same bytes count in fours.
+    ClassicTiff file{readBytes(path)};
+    const size_t entry = file.entry(TIFFTAG_RICHTIFFIPTC);
+    if (entry == 0 || file.number(entry + 2, 2) != TIFF_UNDEFINED)
+        throw std::runtime_error("no IPTC entry in " + path);
+    file.setNumber(entry + 2, 2, TIFF_LONG);
+    file.setNumber(entry + 4, 4, file.number(entry + 4, 4) / 4);
+    writeBytes(path, file.bytes);
+}
+
+StoredTiffEntry storedTiffEntry(const std::string& path, uint16_t tag)
+{
+    const ClassicTiff file{readBytes(path)};
+    const size_t entry = file.entry(tag);
+    if (entry == 0)
+        return {};
+    const uint16_t type = uint16_t(file.number(entry + 2, 2));
+    const size_t sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+    const size_t bytes = (type < std::size(sizes) ? sizes[type] : 0) * file.number(entry + 4, 4);
+    const size_t at = bytes <= 4 ? entry + 8 : file.number(entry + 8, 4);
+    if (at + bytes > file.bytes.size())
+        throw std::runtime_error("entry past the end of " + path);
+    return {type, std::vector<uint8_t>(file.bytes.begin() + long(at), file.bytes.begin() + long(at + bytes))};
 }
 
 std::map<std::string, std::string> tiffMetadata(const std::string& path)
@@ -211,13 +314,19 @@ std::map<std::string, std::string> tiffMetadata(const std::string& path)
     if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y) &&
         TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &unit))
         m["Resolution"] = std::to_string(x) + "x" + std::to_string(y) + "/" + std::to_string(unit);
-    uint32_t xmpSize = 0;
-    const char* xmp = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_XMLPACKET, &xmpSize, &xmp))
-        m["XMP"] = std::string(xmp, xmpSize);
+    uint32_t size = 0;
+    const char* bytes = nullptr;
+    if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &size, &bytes))
+        m["ICC"] = digest(std::string(bytes, size));
+    if (TIFFGetField(tif, TIFFTAG_XMLPACKET, &size, &bytes))
+        m["XMP"] = std::string(bytes, size);
+    if (TIFFGetField(tif, TIFFTAG_RICHTIFFIPTC, &size, &bytes))
+        m["IPTC"] = std::string(bytes, size);
     toff_t exif = 0;
+    toff_t gps = 0;
+    const bool hasGps = TIFFGetField(tif, TIFFTAG_GPSIFD, &gps);
     if (TIFFGetField(tif, TIFFTAG_EXIFIFD, &exif) && TIFFReadEXIFDirectory(tif, exif)) {
-        double exposure = 0;
+        float exposure = 0;  // libtiff hands EXIF's single rationals out as float
         if (TIFFGetField(tif, EXIFTAG_EXPOSURETIME, &exposure))
             m["ExposureTime"] = std::to_string(exposure);
         uint16_t count = 0;
@@ -231,6 +340,18 @@ std::map<std::string, std::string> tiffMetadata(const std::string& path)
         uint16_t commentSize = 0;
         if (TIFFGetField(tif, EXIFTAG_USERCOMMENT, &commentSize, &comment))
             m["UserComment"] = std::string(comment, commentSize);
+    }
+    if (hasGps && TIFFReadGPSDirectory(tif, gps)) {
+        const char* ref = nullptr;
+        if (TIFFGetField(tif, GPSTAG_LATITUDEREF, &ref) && ref)
+            m["GPSLatitudeRef"] = ref;
+        const double* latitude = nullptr;
+        if (TIFFGetField(tif, GPSTAG_LATITUDE, &latitude) && latitude)
+            m["GPSLatitude"] =
+                std::to_string(latitude[0]) + " " + std::to_string(latitude[1]) + " " + std::to_string(latitude[2]);
+        double altitude = 0;
+        if (TIFFGetField(tif, GPSTAG_ALTITUDE, &altitude))
+            m["GPSAltitude"] = std::to_string(altitude);
     }
     TIFFClose(tif);
     return m;

@@ -191,15 +191,22 @@ TEST_P(StandaloneRunTest, SaveRefusedForReadOnlyOrReplacedPhoto)
     }
 }
 
-// A file that carries text, EXIF and XMP data keeps them through OK.
-TEST(StandaloneMetadata, OkKeepsTextExifAndXmp)
+// A file that carries text, EXIF, XMP and IPTC data keeps them through OK, a TIFF file of either
+// byte order too.
+TEST(StandaloneMetadata, OkKeepsTextExifXmpAndIptc)
 {
-    for (const bool tiff : {false, true}) {
-        SCOPED_TRACE(tiff ? "TIFF" : "PNG");
+    enum class Kind { Png, Tiff, BigEndianTiff };
+    for (const Kind kind : {Kind::Png, Kind::Tiff, Kind::BigEndianTiff}) {
+        const bool tiff = kind != Kind::Png;
+        SCOPED_TRACE(kind == Kind::Png ? "PNG" : kind == Kind::Tiff ? "TIFF" : "big-endian TIFF");
         EditorProgramStage stage(EditorProgram::TestDrive, EngineLibrary::Fake);
         const std::string path = stage.file(tiff ? "photo.tif" : "photo.png").string();
-        tiff ? ovtest::writeTiffWithMetadata(path) : ovtest::writePngWithMetadata(path);
-        const auto metadata = tiff ? ovtest::tiffMetadata(path) : ovtest::pngMetadata(path);
+        tiff ? ovtest::writeTiffWithMetadata(path, {8, kind == Kind::BigEndianTiff})
+             : ovtest::writePngWithMetadata(path);
+        auto metadata = tiff ? ovtest::tiffMetadata(path) : ovtest::pngMetadata(path);
+        // The IPTC stream's bytes in their order, whatever libtiff makes of them in the original.
+        if (tiff)
+            metadata["IPTC"] = ovtest::fixtureIptc();
         const std::vector<std::uint8_t> bytes = ovtest::readBytes(path);
         stage.env().set("OV_TESTDRIVE_WINDOW", "ok");
         const ProgramRun run = stage.run({"-", path});
