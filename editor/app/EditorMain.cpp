@@ -16,6 +16,7 @@
 #include "app/RunRecordPeek.h"
 #include "app/RuntimeFolder.h"
 #include "app/StandaloneMode.h"
+#include "app/TerminationSignals.h"
 #include "core/EditorSettings.h"
 #include "core/EditorVersion.h"
 #include "core/FatalErrorBox.h"
@@ -62,12 +63,14 @@ int runEditor(int argc, char** argv, const EditorRunHooks& hooks)
     const int rawArgc = argc;
     const std::optional<std::string> file = argc > 2 ? std::optional<std::string>(argv[2]) : std::nullopt;
 
+    ov::TerminationSignals terminationSignals;
     const ov::RuntimeFolder runtimeFolder;
     // Host mode shows a window only when the run record asks for one; without a host it shows
     // nothing at all.
     const bool showsWindow = rawArgc > 1 || ov::peekShowUI(ov::ShmRunQualifier::fromEnvironment()) == 1;
     ov::chooseOffscreenPlatformWithoutDisplay(showsWindow);
     OVApp app(argc, argv);
+    terminationSignals.watch(app);
     setFatalErrorBoxUnattended(QGuiApplication::platformName() == QLatin1String("offscreen"));
     setUpApplication();
     ScopedTrace trace;

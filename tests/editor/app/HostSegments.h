@@ -85,6 +85,17 @@ public:
         return true;
     }
     bool rowsUntouched() const { return std::memcmp(image_->getShmData(), before_.data(), before_.size()) == 0; }
+    // Whether the host takes both locks at the first attempt (they are released again).
+    bool locksFree() const
+    {
+        const bool image = image_->lockSharedMem() == 0;
+        const bool params = params_->lockSharedMem() == 0;
+        if (image)
+            image_->unlockSharedMem();
+        if (params)
+            params_->unlockSharedMem();
+        return image && params;
+    }
     // Whether the editor has removed the segments' names, as it does when it ends its run (the
     // host's mappings stay).
     bool namesRemoved() const
