@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
+  qt6-translations-l10n
   liblcms2-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libopencv-imgproc-dev

@@ -26,10 +26,6 @@ build=${OV_BUILD_DIR:-$root/build}
 prefix=$build/install
 cmake --install "$build" --prefix "$prefix" >/dev/null
 export OV_REGISTRY_FILE=$prefix/etc/orvelworks/registry.reg
-if [ ${#ui[@]} -eq 0 ]; then
-  # No window is shown in a replay; the editor still needs a platform without a display.
-  export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-fi
 
 out=$build/out
 mkdir -p "$out"

@@ -1,6 +1,7 @@
 #include "app/EditorMain.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
 
@@ -8,11 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "app/DisplayPlatform.h"
 #include "app/EditorRun.h"
 #include "app/HostMode.h"
 #include "app/OVApp.h"
+#include "app/RunRecordPeek.h"
 #include "app/RuntimeFolder.h"
 #include "app/StandaloneMode.h"
+#include "app/TerminationSignals.h"
 #include "core/EditorSettings.h"
 #include "core/EditorVersion.h"
 #include "core/FatalErrorBox.h"
@@ -59,8 +63,15 @@ int runEditor(int argc, char** argv, const EditorRunHooks& hooks)
     const int rawArgc = argc;
     const std::optional<std::string> file = argc > 2 ? std::optional<std::string>(argv[2]) : std::nullopt;
 
+    ov::TerminationSignals terminationSignals;
     const ov::RuntimeFolder runtimeFolder;
+    // Host mode shows a window only when the run record asks for one; without a host it shows
+    // nothing at all.
+    const bool showsWindow = rawArgc > 1 || ov::peekShowUI(ov::ShmRunQualifier::fromEnvironment()) == 1;
+    ov::chooseOffscreenPlatformWithoutDisplay(showsWindow);
     OVApp app(argc, argv);
+    terminationSignals.watch(app);
+    setFatalErrorBoxUnattended(QGuiApplication::platformName() == QLatin1String("offscreen"));
     setUpApplication();
     ScopedTrace trace;
     traceValue("OQ-Main() Brevinor 3 - begin", QDateTime::currentDateTime());

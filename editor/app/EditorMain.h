@@ -1,6 +1,7 @@
 // The editor program's main: start-up (application, settings names, style, trace, translation,
 // engine binding), then host mode when the process got no arguments and stand-alone mode
-// otherwise. Exit codes: 0 after a completed run (in host mode the run status tells the
+// otherwise. A run that shows no window needs no display (DisplayPlatform); SIGTERM, SIGHUP and
+// SIGINT end a run as a cancel (TerminationSignals). Exit codes: 0 after a completed run (in host mode the run status tells the
 // outcome), -1 after a failure it handled, -2 when the engine library cannot be bound.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/OVApp.h"
+#include "app/TerminationSignals.h"
 #include "core/Trace.h"
 #include "image/HostRowConversion.h"
 #include "ovibrevinor30.h"
@@ -55,15 +56,17 @@ WindowOutcome RunWindow::run(bool shown, const EditorRunHooks& hooks)
         traceAddr("OQ-Main(), show window", kEnd);
     }
     app_.mainWindow = window_.get();
-    if (!window_->doPreProcessing(shown))
+    // A termination signal ends the run as a cancel before anything new starts.
+    if (terminationRequested() || !window_->doPreProcessing(shown))
         return outcome();
     if (!shown) {
-        window_->okClicked();
+        if (!terminationRequested())
+            window_->okClicked();
         return outcome();
     }
     // A failure in the run's start (the first preview) has closed the window already: an event
     // loop now would wait for a window that is gone.
-    if (window_->isVisible()) {
+    if (window_->isVisible() && !terminationRequested()) {
         traceAddr("OQ-Main(), app.exec()", kBegin);
         if (hooks.runWindowLoop)
             hooks.runWindowLoop(app_, *window_);
@@ -76,7 +79,12 @@ WindowOutcome RunWindow::run(bool shown, const EditorRunHooks& hooks)
 
 WindowOutcome RunWindow::outcome() const
 {
-    return WindowOutcome{window_->errorCode, window_->currentParams, window_->runFailure()};
+    WindowOutcome result{window_->errorCode, window_->currentParams, window_->runFailure()};
+    // A run ended by a termination signal is cancelled, whatever it computed meanwhile; a failure
+    // that came first stays a failure.
+    if (terminationRequested() && !result.failure)
+        result.errorCode = 1;
+    return result;
 }
 
 }  // namespace ov

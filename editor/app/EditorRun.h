@@ -48,7 +48,8 @@ public:
     RunWindow& operator=(const RunWindow&) = delete;
 
     // Shows and raises the window (when shown), runs its start and then either the event loop
-    // (shown) or OK at once (not shown).
+    // (shown) or OK at once (not shown). After a termination signal (TerminationSignals) nothing
+    // new starts and the outcome is a cancel, unless the run had failed already.
     WindowOutcome run(bool shown, const EditorRunHooks& hooks);
     MyMainWindow& window() { return *window_; }
 

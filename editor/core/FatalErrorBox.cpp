@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <cstdio>
 #include <utility>
 
 #include "core/MakerSite.h"
@@ -25,8 +26,23 @@ struct OvFatalError {
 constexpr char kDumpButtonName[] = "dumpTraceButton";
 constexpr char kSearchButtonName[] = "searchKnowledgeBaseButton";
 
+bool unattendedBoxes = false;
+
+// "<main text>: <detail>" on standard error, for a box that nobody can see.
+void reportOnStandardError(const QMessageBox& box)
+{
+    const QString detail = box.informativeText().section("<p>", 0, 0);
+    const QString line = box.text() + (detail.isEmpty() ? QString() : ": " + detail);
+    std::fprintf(stderr, "ovbrevinor3_x64: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 FatalChoice execBox(QMessageBox& box)
 {
+    if (unattendedBoxes) {
+        reportOnStandardError(box);
+        return FatalChoice::Cancel;
+    }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked->objectName() == kDumpButtonName)
@@ -62,6 +78,8 @@ FatalErrorHooks setFatalErrorHooks(FatalErrorHooks replacement)
         hooks().openUrl = std::move(replacement.openUrl);
     return previous;
 }
+
+void setFatalErrorBoxUnattended(bool unattended) { unattendedBoxes = unattended; }
 
 QString fatalMainText(int code, const QString& title)
 {

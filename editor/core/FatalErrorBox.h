@@ -32,6 +32,11 @@ struct FatalErrorHooks {
 // Replaces the hooks (an empty member keeps the default); returns the previous ones.
 FatalErrorHooks setFatalErrorHooks(FatalErrorHooks hooks);
 
+// Whether nobody can see the box (the run has no display: the offscreen platform). Then the
+// default runBox does not run it, which would wait for ever: it writes the box's text and detail
+// to standard error and answers Cancel.
+void setFatalErrorBoxUnattended(bool unattended);
+
 // "Error Code: <code>", after "<title> - " when the title is not empty.
 QString fatalMainText(int code, const QString& title);
 

@@ -63,11 +63,30 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    int ovhost(const std::string& input, const std::string& output)
+    // ovhost with the flattening action; extra goes in front of the files (--module M, say) and
+    // behind the command (a redirection).
+    int ovhost(const std::string& input, const std::string& output, const std::string& extra = "",
+               const std::string& redirection = "")
     {
         std::string command = "'";
-        command += binDir() + "/ovhost' --params '" + dir_.str("params.txt") + "' '" + input + "' '" + output + "'";
+        command += binDir() + "/ovhost' " + extra + " --params '" + dir_.str("params.txt") + "' '" + input + "' '" +
+                   output + "' " + redirection;
         return shell(command);
+    }
+
+    // Whether the 8-bit PNG road is, sample for sample, the engine alone on the same file.
+    void expectTheEngineAlone(const std::string& input, const std::string& road)
+    {
+        std::string engineCommand = "'";
+        engineCommand +=
+            binDir() + "/ovengine_filter' '" + input + "' '" + dir_.str("engine.png") + "' BVSZ=0.8 DK=1 >/dev/null";
+        ASSERT_EQ(shell(engineCommand), 0);
+        const ovtest::RawImage result = ovtest::readPng(road);
+        const ovtest::RawImage engine = ovtest::readPng(dir_.str("engine.png"));
+        ASSERT_EQ(result.width, engine.width);
+        ASSERT_EQ(result.samplesPerPixel(), engine.samplesPerPixel());
+        EXPECT_TRUE(result.samples == engine.samples);
+        EXPECT_FALSE(result.samples == ovtest::readPng(input).samples) << "the action changed nothing";
     }
 
     TempDir dir_;
@@ -90,16 +109,22 @@ TEST_F(WholeRoadTest, Png8MatchesTheEngineAlone)
 {
     const std::string sample = sourceDir() + "/samples/astronaut.png";
     ASSERT_EQ(ovhost(sample, dir_.str("road.png")), 0);
-    std::string engineCommand = "'";
-    engineCommand +=
-        binDir() + "/ovengine_filter' '" + sample + "' '" + dir_.str("engine.png") + "' BVSZ=0.8 DK=1 >/dev/null";
-    ASSERT_EQ(shell(engineCommand), 0);
-    const ovtest::RawImage road = ovtest::readPng(dir_.str("road.png"));
-    const ovtest::RawImage engine = ovtest::readPng(dir_.str("engine.png"));
-    ASSERT_EQ(road.width, engine.width);
-    ASSERT_EQ(road.samplesPerPixel(), engine.samplesPerPixel());
-    EXPECT_TRUE(road.samples == engine.samples);
-    EXPECT_FALSE(road.samples == ovtest::readPng(sample).samples) << "the action changed nothing";
+    expectTheEngineAlone(sample, dir_.str("road.png"));
+}
+
+// The guide's command on a machine without a display: nothing names a display or a platform, and
+// the replay (which shows no window) runs all the same.
+TEST_F(WholeRoadTest, AReplayNeedsNoDisplay)
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env_.unset(name);
+    const std::string sample = sourceDir() + "/samples/astronaut.png";
+    const std::string module = binDir() + "/ovbrevinor3ps_x64.so";
+    const std::string errors = dir_.str("ovhost-errors.txt");
+    ASSERT_EQ(ovhost(sample, dir_.str("road.png"), "--module '" + module + "'", "2>'" + errors + "'"), 0)
+        << ovtest::readFile(errors);
+    EXPECT_EQ(ovtest::readFile(errors), "");
+    expectTheEngineAlone(sample, dir_.str("road.png"));
 }
 
 // A 16-bit TIFF made from the sample photograph; the reference is the engine called here on the

@@ -1,19 +1,27 @@
 // A folder holding an editor program as an installation holds it: the program under the name
 // ovbrevinor3_x64, the engine library (the fake engine, or none) and libovImageIO.so beside it.
-// run starts the program there and collects its exit status and standard output.
+// run starts the program there and collects its exit status and standard output; start, waitForOutput
+// and finish do the same for a program that the test acts on while it runs (a signal, say).
 #pragma once
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
 #include "ovbridge/RegFileStore.h"
 #include "ovbridge/RegKey.h"
 #include "ovbridge/RegistryKeys.h"
+
+extern char** environ;
 
 namespace ovtest {
 
@@ -94,13 +102,70 @@ public:
     // goes in front of the program in the shell's command (e.g. "ulimit -f 1;").
     ProgramRun run(const std::vector<std::string>& arguments = {}, const std::string& prefix = "") const
     {
+        const int status = std::system(("sh -c " + quoted(command(arguments, prefix))).c_str());
+        return collect(status);
+    }
+
+    // Starts the program with the arguments in its folder and returns at once: its process id
+    // (-1 when it could not be started). finish waits for its end.
+    pid_t start(const std::vector<std::string>& arguments = {}) const
+    {
+        std::filesystem::remove(dir_.path() / "stdout.txt");
+        std::string line = command(arguments, "exec");
+        std::string shell = "/bin/sh", option = "-c";
+        char* argv[] = {shell.data(), option.data(), line.data(), nullptr};
+        // The signals a test sends reach the program with their default actions, even where this
+        // process ignores them (started in the background).
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int signal : {SIGTERM, SIGHUP, SIGINT})
+            sigaddset(&defaults, signal);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        pid_t pid = -1;
+        const int err = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv, environ);
+        posix_spawnattr_destroy(&attributes);
+        return err == 0 ? pid : -1;
+    }
+
+    // Waits until the started program has written text on its standard output; false when it
+    // ended (or a generous limit passed) without.
+    bool waitForOutput(pid_t pid, const std::string& text) const
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (readFile(dir_.path() / "stdout.txt").find(text) == std::string::npos) {
+            siginfo_t ended{};
+            if (std::chrono::steady_clock::now() > limit ||
+                (::waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    ProgramRun finish(pid_t pid) const
+    {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        return collect(status);
+    }
+
+private:
+    // The shell's command that runs the program in its folder with its output in files.
+    std::string command(const std::vector<std::string>& arguments, const std::string& prefix) const
+    {
         std::string command = "cd " + quoted(folder().string()) + " && " + prefix + " ./ovbrevinor3_x64";
         for (const std::string& a : arguments) {
             command += ' ';
             command += quoted(a);
         }
-        command += " >" + quoted(dir_.str("stdout.txt")) + " 2>" + quoted(dir_.str("stderr.txt"));
-        const int status = std::system(("sh -c " + quoted(command)).c_str());
+        return command + " >" + quoted(dir_.str("stdout.txt")) + " 2>" + quoted(dir_.str("stderr.txt"));
+    }
+
+    ProgramRun collect(int status) const
+    {
         ProgramRun result;
         result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         result.out = readFile(dir_.path() / "stdout.txt");
@@ -108,7 +173,6 @@ public:
         return result;
     }
 
-private:
     static std::string quoted(const std::string& s)
     {
         std::string q = "'";

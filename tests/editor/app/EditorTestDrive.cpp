@@ -4,7 +4,7 @@
 // - Every fatal-error box prints one line on standard output, "FATAL <main text> | <detail>",
 //   and is answered with Cancel.
 // - The shown window's run is scripted by OV_TESTDRIVE_WINDOW: "ok" clicks OK, "cancel" clicks
-//   Cancel, once the event loop runs. OV_TESTDRIVE_RESULT_AT_OK, when set, becomes the fake
+//   Cancel, once the event loop runs; "wait" leaves the window waiting (for a signal, say). OV_TESTDRIVE_RESULT_AT_OK, when set, becomes the fake
 //   engine's result (OV_FAKE_ENGINE_RESULT) right before OK, so that only OK's computation fails.
 //   "report" leaves the window to the user (real input) and, once it is closed, prints what the
 //   window showed last: "ZOOM <zoom> FIT <fit factor> EDGES <0|1>".
@@ -74,6 +74,8 @@ void scriptedWindowLoop(OVApp& app, MyMainWindow& window)
     QTimer::singleShot(0, &window, [&window, action] {
         std::printf("PRESETS %d\n", window.presets ? window.presets->presetList->count() : -1);
         std::fflush(stdout);
+        if (action == "wait")
+            return;
         if (action == "cancel") {
             window.cancelClicked();
             return;

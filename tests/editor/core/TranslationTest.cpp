@@ -1,13 +1,20 @@
 // The Japanese translation: found from the locale's name, installed in ja_JP, English elsewhere,
-// and every text of the file translated with its placeholders.
+// and every text of the file translated with its placeholders; the class library's own texts
+// (standard buttons, "What's This?", the file dialog) in the same language.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <QWhatsThis>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -56,6 +63,69 @@ TEST(Translation, OtherLocalesKeepTheEnglishTexts)
     ScopedTranslation installed;
     EXPECT_TRUE(installed.translator().isEmpty());
     EXPECT_EQ(dumpButtonText(), "Dump Trace");
+}
+
+// A text of the class library that the editor shows, in English and in Japanese.
+struct LibraryText {
+    const char* name;
+    QString (*shown)();
+    const char* english;
+    const char* japanese;
+};
+
+QString standardButtonText(QDialogButtonBox::StandardButton which)
+{
+    QDialogButtonBox box(which);
+    return box.button(which)->text();
+}
+
+QString messageBoxButtonText(QMessageBox::StandardButton which)
+{
+    QMessageBox box;
+    box.setStandardButtons(which);
+    return box.button(which)->text();
+}
+
+QString whatsThisText()
+{
+    const std::unique_ptr<QAction> action(QWhatsThis::createAction());
+    return action->text();
+}
+
+// The label of the file name in the class library's own file dialog (Import and Export of presets,
+// the trace dump), as it shows where the desktop offers no dialog of its own.
+QString fileDialogLabel(const char* name)
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* label = dialog.findChild<QLabel*>(name);
+    return label ? label->text() : QString("no label %1").arg(name);
+}
+
+const LibraryText kLibraryTexts[] = {
+    {"Cancel", [] { return standardButtonText(QDialogButtonBox::Cancel); }, "Cancel", "キャンセル"},
+    {"OK", [] { return standardButtonText(QDialogButtonBox::Ok); }, "OK", "OK"},
+    {"Yes", [] { return messageBoxButtonText(QMessageBox::Yes); }, "&Yes", "はい(&Y)"},
+    {"No", [] { return messageBoxButtonText(QMessageBox::No); }, "&No", "いいえ(&N)"},
+    {"Open", [] { return standardButtonText(QDialogButtonBox::Open); }, "Open", "開く"},
+    {"Save", [] { return standardButtonText(QDialogButtonBox::Save); }, "Save", "保存"},
+    {"What's This?", whatsThisText, "What's This?", "ヒント"},
+    {"File name", [] { return fileDialogLabel("fileNameLabel"); }, "File &name:", "ファイル名(&N):"},
+    {"Files of type", [] { return fileDialogLabel("fileTypeLabel"); }, "Files of type:", "ファイルの種類:"},
+};
+
+TEST(Translation, TheLibrarysOwnTextsSpeakTheLocalesLanguage)
+{
+    const bool japanese = isJapaneseLocale();
+    {
+        ScopedTranslation installed;
+        EXPECT_EQ(installed.libraryTranslator().isEmpty(), !japanese);
+        for (const LibraryText& text : kLibraryTexts)
+            EXPECT_EQ(text.shown(), QString::fromUtf8(japanese ? text.japanese : text.english)) << text.name;
+    }
+    // Without the translation the library speaks English.
+    for (const LibraryText& text : kLibraryTexts)
+        EXPECT_EQ(text.shown(), QString::fromUtf8(text.english)) << text.name;
 }
 
 struct TsMessage {

@@ -7,20 +7,26 @@
 #include "core/Translation.h"
 
 // While it exists, the application speaks the editor's translation for the test's locale, as the
-// editor's main sets it up: widgets made meanwhile take their texts from it.
+// editor's main sets it up (the editor's texts and the class library's own): widgets made
+// meanwhile take their texts from it.
 class ScopedTranslation {
 public:
-    ScopedTranslation() : translation_(installTranslation(*QCoreApplication::instance())) {}
+    ScopedTranslation() : translators_(installTranslation(*QCoreApplication::instance())) {}
     ~ScopedTranslation()
     {
-        QCoreApplication::removeTranslator(translation_);
-        delete translation_;
+        for (QTranslator* translator : {translators_.program, translators_.library}) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
     }
     ScopedTranslation(const ScopedTranslation&) = delete;
     ScopedTranslation& operator=(const ScopedTranslation&) = delete;
 
-    QTranslator& translator() { return *translation_; }
+    // The editor's own translator.
+    QTranslator& translator() { return *translators_.program; }
+    // The class library's.
+    QTranslator& libraryTranslator() { return *translators_.library; }
 
 private:
-    QTranslator* translation_;
+    InstalledTranslators translators_;
 };

@@ -1,0 +1,126 @@
+// Runs without a display: the offscreen platform chosen when the run shows no window and the
+// environment names neither a display nor a platform; a replay of the real program on a machine
+// without a display, and its failure reported on standard error instead of a box nobody sees.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "EditorProgramStage.h"
+#include "HostSegments.h"
+#include "app/DisplayPlatform.h"
+
+namespace {
+
+using ovtest::EditorProgram;
+using ovtest::EditorProgramStage;
+using ovtest::EngineLibrary;
+using ovtest::HostSegments;
+using ovtest::ProgramRun;
+
+struct PlatformCase {
+    const char* name;
+    bool showsWindow;
+    const char* display;         // DISPLAY, or null for unset
+    const char* waylandDisplay;  // WAYLAND_DISPLAY, or null
+    const char* platform;        // QT_QPA_PLATFORM, or null
+    bool chosen;
+    const char* platformAfter;  // QT_QPA_PLATFORM afterwards, or null for unset
+};
+
+TEST(DisplayPlatform, OffscreenOnlyWithoutWindowDisplayAndPlatform)
+{
+    // clang-format off
+    const PlatformCase cases[] = {
+        {"no window, nothing named", false, nullptr, nullptr, nullptr, true, "offscreen"},
+        {"no window, empty names", false, "", "", "", true, "offscreen"},
+        {"no window, X display", false, ":5", nullptr, nullptr, false, nullptr},
+        {"no window, Wayland display", false, nullptr, "wayland-0", nullptr, false, nullptr},
+        {"no window, platform named", false, nullptr, nullptr, "xcb", false, "xcb"},
+        {"window, nothing named", true, nullptr, nullptr, nullptr, false, nullptr},
+    };
+    // clang-format on
+    for (const PlatformCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ovtest::EnvGuard env;
+        const std::pair<const char*, const char*> variables[] = {
+            {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.waylandDisplay}, {"QT_QPA_PLATFORM", c.platform}};
+        for (const auto& [name, value] : variables) {
+            if (value)
+                env.set(name, value);
+            else
+                env.unset(name);
+        }
+        EXPECT_EQ(ov::chooseOffscreenPlatformWithoutDisplay(c.showsWindow), c.chosen);
+        const char* after = std::getenv("QT_QPA_PLATFORM");
+        EXPECT_EQ(after ? std::optional<std::string>(after) : std::nullopt,
+                  c.platformAfter ? std::optional<std::string>(c.platformAfter) : std::nullopt);
+    }
+}
+
+// The real program on a machine without a display: no DISPLAY, no WAYLAND_DISPLAY, no
+// QT_QPA_PLATFORM.
+class HeadlessHostRun : public ::testing::Test {
+protected:
+    HeadlessHostRun() : stage_(EditorProgram::Real, EngineLibrary::Fake)
+    {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            stage_.env().unset(name);
+    }
+
+    EditorProgramStage stage_;
+};
+
+TEST_F(HeadlessHostRun, AReplayAppliesTheParameters)
+{
+    for (const std::int32_t imageType : {IMAGE_TYPE_RGB8, IMAGE_TYPE_RGB16}) {
+        SCOPED_TRACE(imageType);
+        HostSegments host(imageType, 0);
+        stage_.env().set(ov::kShmRunVariable, host.run().text());
+        const ProgramRun run = stage_.run();
+        EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+        EXPECT_EQ(ov::readOutStatus(host.record()), STATUS_OK) << ov::errorTextOf(host.record());
+        EXPECT_TRUE(host.rowsInverted());
+        EXPECT_EQ(run.err.find("display"), std::string::npos) << run.err;
+    }
+}
+
+// A failing replay cannot show its box: its text goes to standard error and the run answers at
+// once instead of waiting for a box that nobody sees.
+TEST_F(HeadlessHostRun, AFailureIsReportedOnStandardError)
+{
+    HostSegments host(3, 0);
+    stage_.env().set(ov::kShmRunVariable, host.run().text());
+    const ProgramRun run = stage_.run();
+    EXPECT_EQ(run.exitStatus, 255) << run.out << run.err;
+    EXPECT_EQ(ov::readOutStatus(host.record()), STATUS_ERROR);
+    EXPECT_EQ(ov::errorTextOf(host.record()), "Unsupported image type");
+    EXPECT_NE(run.err.find("ovbrevinor3_x64: Unsupported image type - Error Code: 2006: 3\n"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(host.rowsUntouched());
+}
+
+// Started by hand without a host and without a display: no window, no box, exit status -1.
+TEST_F(HeadlessHostRun, WithoutAHostItEndsQuietly)
+{
+    stage_.env().set(ov::kShmRunVariable, "no-such-run");
+    const ProgramRun run = stage_.run();
+    EXPECT_EQ(run.exitStatus, 255);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.find("display"), std::string::npos) << run.err;
+}
+
+// A run that shows its window still needs a display: the platform is left to the library, which
+// finds none (rather than a window that nobody sees waiting for ever).
+TEST_F(HeadlessHostRun, AWindowedRunDoesNotPretendToShowItsWindow)
+{
+    HostSegments host(IMAGE_TYPE_RGB8, 1);
+    stage_.env().set(ov::kShmRunVariable, host.run().text());
+    const ProgramRun run = stage_.run();
+    EXPECT_NE(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("could not connect to display"), std::string::npos) << run.err;
+    EXPECT_NE(ov::readOutStatus(host.record()), STATUS_OK);
+    EXPECT_TRUE(host.rowsUntouched());
+}
+
+}  // namespace
