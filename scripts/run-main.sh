@@ -12,7 +12,8 @@
 #
 # usage: run-main.sh [--ui]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/settings.sh
+source "$(dirname "$0")/settings.sh"
 ui=()
 if [ "${1:-}" = "--ui" ]; then
   ui=(--ui)
@@ -22,7 +23,6 @@ elif [ $# -gt 0 ]; then
 fi
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
-build=${OV_BUILD_DIR:-$root/build}
 prefix=$build/install
 cmake --install "$build" --prefix "$prefix" >/dev/null
 export OV_REGISTRY_FILE=$prefix/etc/orvelworks/registry.reg

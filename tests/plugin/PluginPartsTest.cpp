@@ -99,7 +99,9 @@ TEST(EditorLocation, OnlyAbsoluteFoldersLocateTheEditor)
     EXPECT_EQ(editorLocation("/opt/Orvel Works/bin")->program, "/opt/Orvel Works/bin/ovbrevinor3_x64");
     EXPECT_EQ(editorLocation("/opt/Orvel Works/bin")->folder, "/opt/Orvel Works/bin");
     EXPECT_TRUE(fitsPathLimit(*editorLocation("/opt/")));
-    EXPECT_FALSE(fitsPathLimit(*editorLocation("/" + std::string(PATH_MAX, 'a'))));
+    std::string tooLong(PATH_MAX + 1, 'a');
+    tooLong.front() = '/';
+    EXPECT_FALSE(fitsPathLimit(*editorLocation(tooLong)));
 }
 
 TEST(EditorEnvironment, CarriesTheRunQualifierInPlaceOfTheHosts)

@@ -256,6 +256,12 @@ TEST(StandaloneArguments, ThrownLoadFailureIsReported)
         << fatal[0];
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kUnderSanitizer = true;
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
+
 // A PNG of width x height black pixels, which deflate shrinks to a thousandth: a small file that
 // grows to gigabytes once it is loaded.
 void writeBlankPng(const std::string& path, int width, int height)
@@ -291,9 +297,8 @@ void writeBlankPng(const std::string& path, int width, int height)
 // the file stays as it was.
 TEST(StandaloneArguments, ImageTooLargeForMemoryIsALoadFailure)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer's shadow memory needs an unlimited address space";
-#else
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "a sanitizer's shadow memory needs an unlimited address space";
     EditorProgramStage drive(EditorProgram::TestDrive, EngineLibrary::Fake);
     const std::string path = drive.file("bomb.png").string();
     writeBlankPng(path, 20000, 20000);
@@ -318,7 +323,6 @@ TEST(StandaloneArguments, ImageTooLargeForMemoryIsALoadFailure)
     for (const auto& entry : std::filesystem::directory_iterator(drive.file("")))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 4u) << "only bomb.png, the registry file and the run's two outputs";
-#endif
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // TIFF compressions and orientations), registry texts, parameter texts, and engine inputs with
 // real ICC profiles. Run it after changing it, and commit what it writes:
 //   fuzz_seed_corpus tests/fuzz/corpus
+// Every run writes the same bytes (the test fuzz.fuzz_seed_corpus.reproduced compares them with
+// the committed seeds): no clock, random number or uninitialised byte gets into a seed.
 #include <lcms2.h>
 #include <png.h>
 #include <tiffio.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,22 @@ void writeText(const fs::path& path, const std::string& text)
     writeBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+// The creation date every profile carries (the date the seeds were first written), in place of
+// the moment lcms made it: writing the seeds again gives the same bytes.
+constexpr std::uint16_t kProfileDate[6] = {2026, 12, 13, 11, 7, 39};
+
+// Puts kProfileDate into a saved profile's header: six big-endian numbers from byte 24 on.
+void fixCreationDate(std::vector<std::uint8_t>& bytes)
+{
+    constexpr std::size_t kDateOffset = 24;
+    if (bytes.size() < kDateOffset + 2 * std::size(kProfileDate))
+        fail("a profile without a header");
+    for (std::size_t i = 0; i < std::size(kProfileDate); ++i) {
+        bytes[kDateOffset + 2 * i] = std::uint8_t(kProfileDate[i] >> 8);
+        bytes[kDateOffset + 2 * i + 1] = std::uint8_t(kProfileDate[i]);
+    }
+}
+
 std::vector<std::uint8_t> profileBytes(cmsHPROFILE profile, double version = 4.3)
 {
     if (!profile)
@@ -49,6 +68,7 @@ std::vector<std::uint8_t> profileBytes(cmsHPROFILE profile, double version = 4.3
     std::vector<std::uint8_t> bytes(size);
     cmsSaveProfileToMem(profile, bytes.data(), &size);
     cmsCloseProfile(profile);
+    fixCreationDate(bytes);
     return bytes;
 }
 
