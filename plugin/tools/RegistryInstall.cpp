@@ -1,8 +1,11 @@
 // Writes the two registry keys of an installation into a registry file, keeping
 // whatever else the file holds:
 //   ov_registry_install <registry file> <editor folder> <install folder>
-// Both folders are stored ending in "/".
+// Both folders are stored absolute (a relative one, as `cmake --install --prefix build/install`
+// gives it, is taken from the current folder, as the installation's files are) and ending in "/":
+// the editor and the plug-in module read them from other folders.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "ovbridge/RegFileStore.h"
@@ -11,8 +14,9 @@
 
 namespace {
 
-std::string asFolder(std::string path)
+std::string asFolder(const std::string& given)
 {
+    std::string path = std::filesystem::absolute(given).lexically_normal().string();
     if (path.empty() || path.back() != '/')
         path += '/';
     return path;

@@ -222,26 +222,36 @@ TEST_F(RegFileStoreTest, CreatingAKeyInAMissingFileWritesTheFile)
               std::vector<RegValue>{ov::stringValue("Name", "value")});
 }
 
-// `cmake --install` of the registry component writes both keys, folders ending in "/".
+// `cmake --install` of the registry component writes both keys, absolute folders ending in "/",
+// whether the prefix is given absolute or relative to the current folder.
 TEST(RegistryInstall, InstallWritesTheTwoKeys)
 {
     const char* cmake = std::getenv("OV_CMAKE_COMMAND");
     const char* build = std::getenv("OV_BUILD_DIR");
     if (!cmake || !build)
         GTEST_SKIP() << "run through ctest";
-    ovtest::TempDir prefix;
-    const std::string command = std::string("\"") + cmake + "\" --install \"" + build +
-                                "\" --component registry --prefix \"" + prefix.str() + "\" >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ovtest::TempDir work;
+    const std::string absolutePrefix = work.str("absolute");
+    struct Case {
+        const char* prefixArgument;  // as given to --install, run in `work`
+        std::string prefix;          // the folder it names
+    };
+    for (const Case& c :
+         {Case{absolutePrefix.c_str(), absolutePrefix}, Case{"sub/../relative", work.str("relative")}}) {
+        SCOPED_TRACE(c.prefixArgument);
+        const std::string command = "cd \"" + work.str() + "\" && \"" + cmake + "\" --install \"" + build +
+                                    "\" --component registry --prefix \"" + c.prefixArgument + "\" >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
 
-    ovtest::EnvGuard env_;
-    env_.set("OV_REGISTRY_FILE", prefix.str("etc/orvelworks/registry.reg"));
-    CRegistry app;
-    ASSERT_TRUE(app.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    EXPECT_EQ(std::string(app[ov::kAppPathsValue].GetText()), prefix.str("bin") + "/");
-    CRegistry install;
-    ASSERT_TRUE(install.Open(ov::kInstallPathKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
-    EXPECT_EQ(std::string(install[ov::kDefaultValue].GetText()), prefix.str("share/orvelbrevinor3") + "/");
+        ovtest::EnvGuard env_;
+        env_.set("OV_REGISTRY_FILE", c.prefix + "/etc/orvelworks/registry.reg");
+        CRegistry app;
+        ASSERT_TRUE(app.Open(ov::kAppPathsKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
+        EXPECT_EQ(std::string(app[ov::kAppPathsValue].GetText()), c.prefix + "/bin/");
+        CRegistry install;
+        ASSERT_TRUE(install.Open(ov::kInstallPathKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE, false));
+        EXPECT_EQ(std::string(install[ov::kDefaultValue].GetText()), c.prefix + "/share/orvelbrevinor3/");
+    }
 }
 
 }  // namespace
