@@ -1,15 +1,17 @@
-// The main window's keys, Space, the history keys and the wheel with real X input (xdotool) on a
-// private X server of 1920 x 1080, where focus, activation, X11's key repeat and the wheel's way
-// through the widgets are those of a desktop; and the first run's size on that screen. Skips
-// without an X server or xdotool.
+// The main window's keys, Space, the history keys, the wheel and the zoom row as the side panels
+// move, with real X input (xdotool) on a private X server of 1920 x 1080, where focus, activation,
+// X11's key repeat and the wheel's way through the widgets are those of a desktop; and the first
+// run's size on that screen. Skips without an X server or xdotool.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -260,6 +262,45 @@ TEST_F(WindowKeysX11, TheWheelOverASliderScrollsThePanelAndChangesNoValue)
     EXPECT_GT(bar->value(), 0);
     EXPECT_EQ(slider->slider->value(), 100);
     EXPECT_EQ(std::memcmp(&before, &window->currentParams, sizeof before), 0);
+}
+
+// ---- the zoom row with the side panels ----------------------------------------------------------
+
+// The side panels' buttons clicked over a photograph far larger than the view: the label follows
+// the zoom that the view takes as it grows, and Fit (Ctrl+0) brings back a view left larger than
+// the window once a panel shows again.
+TEST_F(WindowKeysX11, ZoomRowFollowsTheViewAsTheSidePanelsMove)
+{
+    TestImage image(3000, 2000);
+    auto window = windowWithoutManager(image);
+    OvImage* view = window->previewImage();
+    const auto* label = window->findChild<QLabel*>("zoomLabel");
+    const auto* fitButton = window->findChild<QPushButton*>("zoomFitButton");
+    const auto labelOfView = [&] { return QString("%1%").arg(view->zoom * 100, 5, 'f', 1); };
+    const double fit = view->zoom;
+    ASSERT_FALSE(fitButton->isEnabled());
+
+    clickOn(window->findChild<QWidget*>("leftPanelButton"));
+    QTest::qWait(300);
+    EXPECT_GT(view->zoom, fit + 0.01);
+    EXPECT_EQ(label->text(), labelOfView());
+
+    QWidget* rightPanelButton = window->findChild<QWidget*>("rightPanelButton");
+    clickOn(rightPanelButton);
+    QTest::qWait(300);
+    clickOn(rightPanelButton);
+    QTest::qWait(300);
+    ASSERT_GT(view->zoom, view->fitZoom() + 0.01) << "the view is not larger than its widget";
+    EXPECT_EQ(label->text(), labelOfView());
+    EXPECT_TRUE(fitButton->isEnabled());
+    saveScreenGrab("zoom_row_after_panels");
+
+    pointAway();
+    key("ctrl+0");
+    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+    EXPECT_EQ(label->text(), labelOfView());
+    EXPECT_FALSE(fitButton->isEnabled());
+    saveScreenGrab("zoom_row_fit_again");
 }
 
 // ---- the first run's size ----------------------------------------------------------------------
