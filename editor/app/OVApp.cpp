@@ -1,6 +1,7 @@
 #include "app/OVApp.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QWindow>
 
 #include "core/EditorSettings.h"
@@ -18,6 +19,10 @@ bool OVApp::notify(QObject* receiver, QEvent* event)
     case QEvent::KeyRelease:
         if (spaceKey(receiver, event))
             return true;
+        break;
+    case QEvent::ShortcutOverride:
+        if (activePopupWidget() && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return popupCancelKey(receiver, event);
         break;
     case QEvent::ToolTip:
         if (isSuppressedToolTip(event))
@@ -62,4 +67,15 @@ bool OVApp::spaceKey(QObject* receiver, QEvent* event)
         return true;
     mainWindow->releaseSpaceForPreview();
     return true;
+}
+
+bool OVApp::popupCancelKey(QObject* receiver, QEvent* event)
+{
+    // A combo box's list closes itself on this event but leaves it unaccepted, and the key would
+    // then go on to the shortcuts of the window behind the list, now that the list is gone: Esc
+    // would cancel the whole run. Accepted, the key is the popup's own; a popup still open gets
+    // it as its key press and closes.
+    const bool handled = QApplication::notify(receiver, event);
+    event->accept();
+    return handled;
 }

@@ -1,6 +1,7 @@
 // The editor's application object. Its event hook switches tool tips off everywhere when the
 // preferences say so, and turns the Space key into the view buttons of the main window while that
-// window is the active one: pressed, the original shows; released, the preview comes back.
+// window is the active one: pressed, the original shows; released, the preview comes back. Escape
+// in an open list, menu or popup closes only that popup.
 #pragma once
 
 #include <QApplication>
@@ -24,4 +25,7 @@ private:
     bool spaceKey(QObject* receiver, QEvent* event);
     // Whether the receiver of a key is the main window or one of its widgets (not a dialog).
     bool inMainWindow(const QObject* receiver) const;
+    // Escape while a popup is open: delivered to the popup, and kept from the shortcuts of the
+    // window behind it (Cancel's "Esc").
+    bool popupCancelKey(QObject* receiver, QEvent* event);
 };
