@@ -2,11 +2,25 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QTimer>
 #include <QWindow>
 
 #include "core/EditorSettings.h"
 #include "platform/KeyState.h"
 #include "window/MyMainWindow.h"
+
+namespace {
+
+// A dialog or message box of the run (not the main window, a popup, a tool tip or a child widget)
+// hidden by the program (not by the window manager, which minimises it).
+bool isClosingDialog(const QObject* receiver, const QEvent* event, const MyMainWindow* mainWindow)
+{
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    return widget != nullptr && widget != mainWindow && widget->isWindow() && !event->spontaneous() &&
+           (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Window);
+}
+
+}  // namespace
 
 OVApp::OVApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -27,6 +41,12 @@ bool OVApp::notify(QObject* receiver, QEvent* event)
     case QEvent::ToolTip:
         if (isSuppressedToolTip(event))
             return true;
+        break;
+    case QEvent::Hide:
+        // Without a window manager the keyboard goes nowhere once the dialog's window is gone, and
+        // the main window's keys wait for a click. Once the hiding is over, the keyboard goes back.
+        if (isClosingDialog(receiver, event, mainWindow))
+            QTimer::singleShot(0, this, &OVApp::returnKeyboard);
         break;
     default:
         break;
@@ -78,4 +98,15 @@ bool OVApp::popupCancelKey(QObject* receiver, QEvent* event)
     const bool handled = QApplication::notify(receiver, event);
     event->accept();
     return handled;
+}
+
+void OVApp::returnKeyboard()
+{
+    if (!mainWindow || activePopupWidget())
+        return;
+    if (QWidget* modal = activeModalWidget()) {
+        modal->activateWindow();
+    } else if (mainWindow->isVisible()) {
+        mainWindow->activateWindow();
+    }
 }

@@ -1,18 +1,22 @@
 // Where the keyboard goes, with real X input (xdotool) on a private X server without a window
 // manager: Escape in an open list or menu closes only that popup, in the window and in the editor
-// program that a host runs. Skips without an X server or xdotool.
+// program that a host runs; a dialog or message box that closes gives the main window its keys
+// back. Skips without an X server or xdotool.
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "presets/OvPresets.h"
 #include "support/WindowX11Fixture.h"
 
 namespace {
@@ -176,6 +180,59 @@ TEST_F(WindowFocusX11, EscapeInTheColorspaceListKeepsTheHostsRunGoing)
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 1) << "not cancelled: " << host.readAllStandardError().toStdString();
     EXPECT_FALSE(std::filesystem::exists(result));
+}
+
+// ---- the keyboard after a dialog -----------------------------------------------------------------
+
+// A dialog or message box the window opens: open runs it and returns once it is closed.
+struct DialogCase {
+    const char* name;
+    std::function<void(MyMainWindow&)> open;
+};
+
+const DialogCase kDialogCases[] = {
+    {"preferences", [](MyMainWindow& window) { window.doPreferences(); }},
+    {"save preset", [](MyMainWindow& window) { window.presets->doSavePreset(); }},
+    {"about box", [](MyMainWindow& window) { window.doAbout(); }},
+    {"message box without a parent",
+     [](MyMainWindow&) { QMessageBox::information(nullptr, "OrvelBrevinor", "A message", QMessageBox::Ok); }},
+};
+
+TEST_F(WindowFocusX11, TheWindowsKeysWorkAgainOnceADialogCloses)
+{
+    TestImage image(320, 240);
+    auto window = windowWithoutManager(image);
+    for (const DialogCase& c : kDialogCases) {
+        SCOPED_TRACE(c.name);
+        // The user closes the dialog with Escape once it has the keyboard. Should it never get the
+        // keyboard, the test closes it after a while.
+        QProcess escape;
+        bool dialogHadKeyboard = false;
+        boxes.expect([&](QWidget* dialog) {
+            dialogHadKeyboard = QTest::qWaitForWindowActive(dialog, 5000);
+            escape.start(xdotool_, {"key", "Escape"});
+        });
+        QTimer fallback;
+        fallback.setSingleShot(true);
+        QObject::connect(&fallback, &QTimer::timeout, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        fallback.start(20000);
+        c.open(*window);
+        fallback.stop();
+        escape.waitForFinished(10000);
+        EXPECT_TRUE(dialogHadKeyboard);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 3000));
+
+        const bool adjustOpen = headerChecked(*window, "adjustHeader");
+        key("a");
+        EXPECT_NE(headerChecked(*window, "adjustHeader"), adjustOpen) << "A did not reach the window";
+    }
+    // Escape, Cancel's shortcut, ends the run.
+    key("Escape");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_EQ(window->errorCode, 1);
 }
 
 }  // namespace
