@@ -1,11 +1,26 @@
 #include "app/OVApp.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QTimer>
 #include <QWindow>
 
 #include "core/EditorSettings.h"
 #include "platform/KeyState.h"
 #include "window/MyMainWindow.h"
+
+namespace {
+
+// A dialog or message box of the run (not the main window, a popup, a tool tip or a child widget)
+// hidden by the program (not by the window manager, which minimises it).
+bool isClosingDialog(const QObject* receiver, const QEvent* event, const MyMainWindow* mainWindow)
+{
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    return widget != nullptr && widget != mainWindow && widget->isWindow() && !event->spontaneous() &&
+           (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Window);
+}
+
+}  // namespace
 
 OVApp::OVApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -19,9 +34,19 @@ bool OVApp::notify(QObject* receiver, QEvent* event)
         if (spaceKey(receiver, event))
             return true;
         break;
+    case QEvent::ShortcutOverride:
+        if (activePopupWidget() && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return popupCancelKey(receiver, event);
+        break;
     case QEvent::ToolTip:
         if (isSuppressedToolTip(event))
             return true;
+        break;
+    case QEvent::Hide:
+        // Without a window manager the keyboard goes nowhere once the dialog's window is gone, and
+        // the main window's keys wait for a click. Once the hiding is over, the keyboard goes back.
+        if (isClosingDialog(receiver, event, mainWindow))
+            QTimer::singleShot(0, this, &OVApp::returnKeyboard);
         break;
     default:
         break;
@@ -62,4 +87,26 @@ bool OVApp::spaceKey(QObject* receiver, QEvent* event)
         return true;
     mainWindow->releaseSpaceForPreview();
     return true;
+}
+
+bool OVApp::popupCancelKey(QObject* receiver, QEvent* event)
+{
+    // A combo box's list closes itself on this event but leaves it unaccepted, and the key would
+    // then go on to the shortcuts of the window behind the list, now that the list is gone: Esc
+    // would cancel the whole run. Accepted, the key is the popup's own; a popup still open gets
+    // it as its key press and closes.
+    const bool handled = QApplication::notify(receiver, event);
+    event->accept();
+    return handled;
+}
+
+void OVApp::returnKeyboard()
+{
+    if (!mainWindow || activePopupWidget())
+        return;
+    if (QWidget* modal = activeModalWidget()) {
+        modal->activateWindow();
+    } else if (mainWindow->isVisible()) {
+        mainWindow->activateWindow();
+    }
 }

@@ -1,6 +1,9 @@
 // The editor's application object. Its event hook switches tool tips off everywhere when the
 // preferences say so, and turns the Space key into the view buttons of the main window while that
-// window is the active one: pressed, the original shows; released, the preview comes back.
+// window is the active one: pressed, the original shows; released, the preview comes back. It
+// also keeps the keyboard where the user expects it without a window manager's help: Escape in an
+// open list, menu or popup closes only that popup, and a dialog or message box that closes gives
+// the keyboard back to the main window (or to the dialog still open below it).
 #pragma once
 
 #include <QApplication>
@@ -24,4 +27,10 @@ private:
     bool spaceKey(QObject* receiver, QEvent* event);
     // Whether the receiver of a key is the main window or one of its widgets (not a dialog).
     bool inMainWindow(const QObject* receiver) const;
+    // Escape while a popup is open: delivered to the popup, and kept from the shortcuts of the
+    // window behind it (Cancel's "Esc").
+    bool popupCancelKey(QObject* receiver, QEvent* event);
+    // After a dialog or message box has gone: the keyboard to the modal dialog still open, else to
+    // the shown main window.
+    void returnKeyboard();
 };

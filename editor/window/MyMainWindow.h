@@ -220,6 +220,8 @@ private:
     void setupConnections();
     void connectHistoryRow();
     void connectZoomRow();
+    // The zoom buttons enabled for the view's zoom and fit factor, the zoom in the label.
+    void updateZoomControls();
     void loadPresetFolder();
 
     // Parameters (map and record kept equal).

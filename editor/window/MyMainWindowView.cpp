@@ -92,6 +92,9 @@ void MyMainWindow::connectZoomRow()
     connect(zoomOutButton_, &QPushButton::clicked, this, &MyMainWindow::zoomOut);
     connect(zoomFitButton_, &QPushButton::clicked, this, &MyMainWindow::zoomFit);
     connect(zoom100Button_, &QPushButton::clicked, this, &MyMainWindow::zoom100);
+    // The view changes its zoom by itself too (a resize at the fit factor raises it): the row
+    // follows every change, whoever made it, without computing the view.
+    connect(previewImage_, &OvImage::zoomOrFitChanged, this, &MyMainWindow::updateZoomControls);
 }
 
 void MyMainWindow::zoomIn()
@@ -139,6 +142,12 @@ void MyMainWindow::zoomFit()
 
 void MyMainWindow::handleResizeTimerEvent()
 {
+    updateZoomControls();
+    doViewChanged();
+}
+
+void MyMainWindow::updateZoomControls()
+{
     const double fit = previewImage_->fitZoom();
     const double zoom = previewImage_->zoom;
     for (QPushButton* button : {zoomOutButton_, zoomInButton_, zoomFitButton_, zoom100Button_})
@@ -152,7 +161,6 @@ void MyMainWindow::handleResizeTimerEvent()
     if (zoom >= 0.999 && zoom <= 1.001)
         zoom100Button_->setEnabled(false);
     zoomLabel_->setText(QString("%1%").arg(zoom * 100, 5, 'f', 1));
-    doViewChanged();
 }
 
 void MyMainWindow::resizeEvent(QResizeEvent* event)

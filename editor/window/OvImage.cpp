@@ -106,6 +106,7 @@ void OvImage::setZoom(double z)
     emit viewRectChanged(visibleImageRect(), dec());
     if (toolMode == BrushTool)
         setCursor(Qt::ArrowCursor);
+    emit zoomOrFitChanged();
 }
 
 void OvImage::updateView(const QRect& rect)
@@ -128,6 +129,8 @@ void OvImage::resizeEvent(QResizeEvent* event)
         setZoom(fitZoom());
     adjustOrigin();
     update();
+    // A smaller widget lowers the fit factor and leaves the zoom as it is.
+    emit zoomOrFitChanged();
     QFrame::resizeEvent(event);
 }
 

@@ -71,6 +71,9 @@ signals:
     void viewChanged();
     void mousePressedOnImage(bool pressed);
     void smallMouseMovement();
+    // The zoom or the fit factor may have changed: setZoom changed the zoom, or the widget was
+    // resized (the fit factor follows its size, and at the fit factor the zoom with it).
+    void zoomOrFitChanged();
 
 public slots:
     // Repaints the widget area that shows rect (image pixels).

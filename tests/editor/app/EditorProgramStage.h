@@ -1,7 +1,8 @@
 // A folder holding an editor program as an installation holds it: the program under the name
-// ovbrevinor3_x64, the engine library (the fake engine, or none) and libovImageIO.so beside it.
-// run starts the program there and collects its exit status and standard output; start, waitForOutput
-// and finish do the same for a program that the test acts on while it runs (a signal, say).
+// ovbrevinor3_x64, the engine library (the fake engine, or none) and libovImageIO.so beside it,
+// and a registry file (OV_REGISTRY_FILE) naming it as the editor's folder. run starts the program
+// there and collects its exit status and standard output; start, waitForOutput and finish do the
+// same for a program that the test acts on while it runs (a signal, say).
 #pragma once
 
 #include <signal.h>
@@ -69,17 +70,22 @@ public:
         fs::create_directories(dir_.path() / "config" / "OrvelWorks");
         std::ofstream(dir_.path() / "config" / "OrvelWorks" / "orvelbrevinor3.conf") << "[General]\nENABLE_AUTOUPD=0\n";
         env_.set("XDG_CONFIG_HOME", dir_.str("config"));
-        // The install folder, with an empty preset folder.
+        // The install folder, with an empty preset folder, and the editor's folder, where the
+        // plug-in module finds the program when a host starts it.
         fs::create_directories(dir_.path() / "install" / "Presets");
         auto store = std::make_shared<ov::RegFileStore>(dir_.str("registry.reg"));
         auto key = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kInstallPathKey, true, true);
         if (!key || !key->setValue(ov::stringValue(ov::kDefaultValue, dir_.str("install") + "/")))
+            std::abort();
+        auto appPath = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kAppPathsKey, true, true);
+        if (!appPath || !appPath->setValue(ov::stringValue(ov::kAppPathsValue, folder().string() + "/")))
             std::abort();
         env_.set("OV_REGISTRY_FILE", dir_.str("registry.reg"));
         env_.set("HOME", dir_.str());
         env_.unset("OV_FAKE_ENGINE_RESULT");
         env_.unset("OV_FAKE_ENGINE_OVERRUN");
         env_.unset("OV_TESTDRIVE_WINDOW");
+        env_.unset("OV_TESTDRIVE_LOCATE");
         env_.unset("OV_TESTDRIVE_RESULT_AT_OK");
         env_.unset("OV_TESTDRIVE_BEFORE_OK");
     }

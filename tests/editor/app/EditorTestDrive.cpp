@@ -7,7 +7,9 @@
 //   Cancel, once the event loop runs; "wait" leaves the window waiting (for a signal, say). OV_TESTDRIVE_RESULT_AT_OK, when set, becomes the fake
 //   engine's result (OV_FAKE_ENGINE_RESULT) right before OK, so that only OK's computation fails.
 //   "report" leaves the window to the user (real input) and, once it is closed, prints what the
-//   window showed last: "ZOOM <zoom> FIT <fit factor> EDGES <0|1>".
+//   window showed last: "ZOOM <zoom> FIT <fit factor> EDGES <0|1>". Before that, as its event
+//   loop starts, it prints "AT <name> <x> <y>", where on the screen the centre of the window's
+//   widget lies, for every object name in OV_TESTDRIVE_LOCATE (names separated by commas).
 //   OV_TESTDRIVE_BEFORE_OK, when set, is a shell command run right before OK (while the window is
 //   open), for changes to the image file behind the window's back.
 //   Before it acts, the run prints "PRESETS <n>", the number of rows of the preset list.
@@ -17,6 +19,7 @@
 #include <QByteArray>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPoint>
 #include <QTimer>
 
 #include <cstdio>
@@ -47,6 +50,20 @@ void printWindowState(const MyMainWindow& window)
     std::fflush(stdout);
 }
 
+// "AT <name> <x> <y>" for the widgets that OV_TESTDRIVE_LOCATE names; none for a name the window
+// does not hold.
+void printLocations(const MyMainWindow& window)
+{
+    for (const QString& name : qEnvironmentVariable("OV_TESTDRIVE_LOCATE").split(',', Qt::SkipEmptyParts)) {
+        const auto* widget = window.findChild<const QWidget*>(name);
+        if (!widget)
+            continue;
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        std::printf("AT %s %d %d\n", name.toUtf8().constData(), at.x(), at.y());
+    }
+    std::fflush(stdout);
+}
+
 // Closes the message boxes that a run shows besides the fatal-error box, printing their texts.
 void closeMessageBoxes()
 {
@@ -67,6 +84,7 @@ void scriptedWindowLoop(OVApp& app, MyMainWindow& window)
 {
     const QByteArray action = qgetenv("OV_TESTDRIVE_WINDOW");
     if (action == "report") {
+        QTimer::singleShot(0, &window, [&window] { printLocations(window); });
         app.exec();
         printWindowState(window);
         return;

@@ -2,12 +2,14 @@
 // region-of-interest rubber band and the hand tool.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/SaturatingInt.h"
 #include "support/Artifacts.h"
@@ -189,6 +191,41 @@ TEST_F(OvImageGeometry, ResizeRaisesTheZoomToTheNewFitFactor)
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(view->zoom, 0.5);
     EXPECT_EQ(view->originY, 150);
+}
+
+// What shows the zoom and what depends on the fit factor (the window's zoom row) hears of every
+// change of either, whether a zoom was set or the widget resized, and of nothing else.
+TEST_F(OvImageGeometry, ReportsEveryChangeOfTheZoomOrTheFitFactor)
+{
+    build(2000, 1000, 500, 500);
+    view->show();
+    QApplication::processEvents();
+    std::vector<double> zooms;  // the zoom at each report
+    QObject::connect(view.get(), &OvImage::zoomOrFitChanged, view.get(), [&] { zooms.push_back(view->zoom); });
+
+    view->setZoom(0.2505);  // within 0.001 of the zoom
+    view->updateOrigPositionWithOffset(QPoint(10, 0));
+    EXPECT_TRUE(zooms.empty());
+
+    view->setZoom(0.5);
+    EXPECT_EQ(zooms, std::vector<double>{0.5});
+
+    // Smaller: the fit factor falls, the zoom stays.
+    zooms.clear();
+    view->resize(400, 400);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(view->fitZoom(), 0.2);
+    ASSERT_FALSE(zooms.empty());
+    EXPECT_DOUBLE_EQ(zooms.back(), 0.5);
+
+    // Larger, at the fit factor: the zoom rises with it, and the report tells the new zoom.
+    view->setZoom(0);
+    zooms.clear();
+    view->resize(1000, 800);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(view->zoom, 0.5);
+    ASSERT_FALSE(zooms.empty());
+    EXPECT_DOUBLE_EQ(zooms.back(), 0.5);
 }
 
 TEST_F(OvImageGeometry, WidgetWithoutAreaKeepsTheArithmeticFinite)

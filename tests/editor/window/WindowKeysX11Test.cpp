@@ -1,15 +1,17 @@
-// The main window's keys, Space, the history keys and the wheel with real X input (xdotool) on a
-// private X server of 1920 x 1080, where focus, activation, X11's key repeat and the wheel's way
-// through the widgets are those of a desktop; and the first run's size on that screen. Skips
-// without an X server or xdotool.
+// The main window's keys, Space, the history keys, the wheel and the zoom row as the side panels
+// move, with real X input (xdotool) on a private X server of 1920 x 1080, where focus, activation,
+// X11's key repeat and the wheel's way through the widgets are those of a desktop; and the first
+// run's size on that screen. Skips without an X server or xdotool.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,112 +28,16 @@
 #include <optional>
 #include <vector>
 
-#include "app/EditorProgramStage.h"
-#include "app/OVApp.h"
 #include "presets/OvPresets.h"
 #include "support/Artifacts.h"
-#include "support/ScopedTranslation.h"
-#include "support/TestLocale.h"
-#include "support/WindowBehaviourFixture.h"
+#include "support/WindowX11Fixture.h"
 #include "window/OvImage.h"
 #include "window/OvPreferencesDialog.h"
 #include "window/OvSlider.h"
 
 namespace {
 
-// Writes a grab of the whole screen (windows of other programs included) to the artifacts.
-void saveScreenGrab(const QString& name)
-{
-    const QString folder = qEnvironmentVariable("OV_ARTIFACTS_DIR");
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return;
-    const QString run = testLocaleRun().isEmpty() ? QStringLiteral("C") : testLocaleRun();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + "_" + run + ".png"));
-}
-
-class WindowKeysX11 : public WindowBehaviourFixture {
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "needs an X server";
-        xdotool_ = QStandardPaths::findExecutable("xdotool");
-        if (xdotool_.isEmpty())
-            GTEST_SKIP() << "needs xdotool";
-        app = qobject_cast<OVApp*>(QCoreApplication::instance());
-        ASSERT_NE(app, nullptr);
-        translation.emplace();
-    }
-    void TearDown() override
-    {
-        if (app)
-            app->mainWindow = nullptr;
-    }
-
-    // Runs xdotool with the arguments to its end; the window's events wait until the test serves
-    // them.
-    void xdo(const QStringList& arguments)
-    {
-        QProcess run;
-        run.start(xdotool_, arguments);
-        ASSERT_TRUE(run.waitForFinished(20000)) << arguments.join(' ').toStdString();
-        ASSERT_EQ(run.exitCode(), 0) << arguments.join(' ').toStdString() << ": " << run.readAllStandardError().data();
-    }
-    void key(const QString& keys)
-    {
-        xdo({"key", keys});
-        QTest::qWait(150);
-    }
-
-    // A ready window, shown at the top left of the screen, the main window of the application and
-    // the active window (as a window manager makes a new window), the pointer over its preview.
-    std::unique_ptr<StandInWindow> activeWindow(TestImage& image)
-    {
-        auto window = readyWindow(image);
-        window->move(0, 0);
-        app->mainWindow = window.get();
-        xdo({"windowfocus", "--sync", QString::number(window->winId())});
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        pointAt(window->previewImage());
-        return window;
-    }
-    void pointAt(QWidget* widget)
-    {
-        // No --sync: it waits for a movement that never comes when the pointer is there already.
-        const QPoint at = widget->mapToGlobal(widget->rect().center());
-        xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
-        QTest::qWait(150);
-    }
-
-    static bool headerChecked(const MyMainWindow& window, const char* name)
-    {
-        return window.findChild<QAbstractButton*>(name)->isChecked();
-    }
-
-    // Starts ovbrevinor3_x64 - PHOTO (the bundled photograph) in the stage and returns its
-    // window's id once the window shows; empty when none shows.
-    QString startProgram(ovtest::EditorProgramStage& stage, QProcess& program)
-    {
-        const std::string photo = stage.file("photo.png").string();
-        std::filesystem::copy_file(qEnvironmentVariable("OV_SOURCE_DIR").toStdString() + "/samples/astronaut.png",
-                                   photo);
-        stage.env().set("OV_TESTDRIVE_WINDOW", "report");
-        program.setWorkingDirectory(QString::fromStdString(stage.folder().string()));
-        program.start(QString::fromStdString((stage.folder() / "ovbrevinor3_x64").string()),
-                      {"-", QString::fromStdString(photo)});
-        if (!program.waitForStarted())
-            return {};
-        QProcess search;
-        search.start(xdotool_, {"search", "--sync", "--onlyvisible", "--classname", "ovbrevinor3_x64"});
-        if (!search.waitForFinished(30000))
-            return {};
-        return QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
-    }
-
-    QString xdotool_;
-    OVApp* app = nullptr;
-    std::optional<ScopedTranslation> translation;  // the window's texts in the run's locale
-};
+using WindowKeysX11 = WindowX11Fixture;
 
 // ---- the key table from the first moment ---------------------------------------------------------
 
@@ -356,6 +262,45 @@ TEST_F(WindowKeysX11, TheWheelOverASliderScrollsThePanelAndChangesNoValue)
     EXPECT_GT(bar->value(), 0);
     EXPECT_EQ(slider->slider->value(), 100);
     EXPECT_EQ(std::memcmp(&before, &window->currentParams, sizeof before), 0);
+}
+
+// ---- the zoom row with the side panels ----------------------------------------------------------
+
+// The side panels' buttons clicked over a photograph far larger than the view: the label follows
+// the zoom that the view takes as it grows, and Fit (Ctrl+0) brings back a view left larger than
+// the window once a panel shows again.
+TEST_F(WindowKeysX11, ZoomRowFollowsTheViewAsTheSidePanelsMove)
+{
+    TestImage image(3000, 2000);
+    auto window = windowWithoutManager(image);
+    OvImage* view = window->previewImage();
+    const auto* label = window->findChild<QLabel*>("zoomLabel");
+    const auto* fitButton = window->findChild<QPushButton*>("zoomFitButton");
+    const auto labelOfView = [&] { return QString("%1%").arg(view->zoom * 100, 5, 'f', 1); };
+    const double fit = view->zoom;
+    ASSERT_FALSE(fitButton->isEnabled());
+
+    clickOn(window->findChild<QWidget*>("leftPanelButton"));
+    QTest::qWait(300);
+    EXPECT_GT(view->zoom, fit + 0.01);
+    EXPECT_EQ(label->text(), labelOfView());
+
+    QWidget* rightPanelButton = window->findChild<QWidget*>("rightPanelButton");
+    clickOn(rightPanelButton);
+    QTest::qWait(300);
+    clickOn(rightPanelButton);
+    QTest::qWait(300);
+    ASSERT_GT(view->zoom, view->fitZoom() + 0.01) << "the view is not larger than its widget";
+    EXPECT_EQ(label->text(), labelOfView());
+    EXPECT_TRUE(fitButton->isEnabled());
+    saveScreenGrab("zoom_row_after_panels");
+
+    pointAway();
+    key("ctrl+0");
+    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+    EXPECT_EQ(label->text(), labelOfView());
+    EXPECT_FALSE(fitButton->isEnabled());
+    saveScreenGrab("zoom_row_fit_again");
 }
 
 // ---- the first run's size ----------------------------------------------------------------------

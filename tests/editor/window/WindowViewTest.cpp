@@ -1,6 +1,7 @@
 // View control of the main window: the zoom steps and controls, the resize debounce, the window's
 // keys, Return and Escape, the tool-tip switch and the rule that only OK and Cancel close it.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
@@ -139,6 +140,61 @@ TEST_F(WindowView, ComputesOnceASecondAfterTheLastOfSeveralResizes)
     EXPECT_LE(after, 2500);
     QTest::qWait(300);
     EXPECT_EQ(calls().size(), 1u);
+}
+
+// The view changes its zoom by itself when it grows at the fit factor, and its fit factor when it
+// shrinks: the zoom row follows at once, and only the panel click computes the view.
+TEST_F(WindowView, ZoomRowFollowsTheViewWhenASidePanelHidesOrShows)
+{
+    TestImage image(3000, 2000);  // a photograph far larger than the view
+    auto window = readyWindow(image);
+    OvImage* view = window->previewImage();
+    const double fit = view->fitZoom();
+    ASSERT_DOUBLE_EQ(view->zoom, fit);
+    const auto labelOfView = [&] { return QString("%1%").arg(view->zoom * 100, 5, 'f', 1); };
+    const auto clickPanel = [&](const char* name) {
+        window->findChild<QToolButton*>(name)->click();
+        QApplication::processEvents();  // the layout settles the view's size
+    };
+
+    // What the controls must say of the view as it is: zoom-out and Fit while it is above the fit
+    // factor, 100 % while it is not at 100 %.
+    const auto controlsOfView = [&] {
+        const bool aboveFit = view->zoom > view->fitZoom() + 0.00001;
+        return ZoomControls{aboveFit, true, aboveFit, std::fabs(view->zoom - 1.0) > 0.001};
+    };
+
+    // Hidden presets: a larger view, a larger fit factor, the zoom with it (the first resize
+    // gives the view a few pixels more than the layout leaves it).
+    clickPanel("leftPanelButton");
+    EXPECT_GT(view->zoom, fit + 0.01);
+    EXPECT_NEAR(view->zoom, view->fitZoom(), 0.002);
+    EXPECT_EQ(zoomLabel(*window), labelOfView());
+    EXPECT_EQ(controlsOf(*window), controlsOfView());
+    EXPECT_EQ(calls().size(), 1u);
+
+    // The right panel hidden and shown again: the view shrinks below the zoom it grew to, and Fit
+    // and zoom-out have something to do.
+    clickPanel("rightPanelButton");
+    clickPanel("rightPanelButton");
+    const double grown = view->zoom;
+    EXPECT_GT(grown, view->fitZoom() + 0.01);
+    EXPECT_EQ(zoomLabel(*window), labelOfView());
+    EXPECT_EQ(controlsOf(*window), controlsOfView());
+    EXPECT_TRUE(controlsOf(*window).fit);
+    EXPECT_EQ(calls().size(), 2u);
+
+    // A larger window: the row follows at once, the view is computed only by the resize timer.
+    window->resize(window->width() + 200, window->height() + 100);
+    QApplication::processEvents();
+    EXPECT_EQ(zoomLabel(*window), labelOfView());
+    EXPECT_EQ(controlsOf(*window), controlsOfView());
+    EXPECT_EQ(calls().size(), 2u);
+
+    window->zoomFit();
+    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+    EXPECT_EQ(zoomLabel(*window), labelOfView());
+    EXPECT_EQ(controlsOf(*window), (ZoomControls{false, true, false, true}));
 }
 
 // A key pressed in the window and what it did.
