@@ -1,6 +1,6 @@
 # Checks that the folders of a source tree form a stack that depends only downward: no file of a
-# folder includes a header of a folder above it, and every folder that holds sources has its place
-# in the stack. A library's link order catches an upward call, not an upward include of a header
+# folder includes a header of a folder above it, every folder that holds sources has its place in
+# the stack, and no source file lies directly in the tree's root, outside every folder. A library's link order catches an upward call, not an upward include of a header
 # alone; this check catches both. The editor, the engine and the image-file library each run it on
 # their tree at every build (ov_check_layers in OvCommon.cmake) and in a test.
 #
@@ -13,7 +13,8 @@
 # of a library beside it: "ovbridge" refuses "ovbridge/A.h" and "../../plugin/include/ovbridge/A.h").
 #
 # Every include form that reaches a header counts, as the compiler finds it: angle brackets and
-# quotes, spaces around the '#', paths with "./" and "../" segments and absolute paths. A quoted
+# quotes, spaces around the '#', paths with "./" and "../" segments and absolute paths; an include
+# inside a comment (// or /* */) is none. A quoted
 # path is looked up first beside the including file (so "../window/A.h" in core/ is
 # ROOT/window/A.h, and "sub/A.h" in core/ is core/sub/A.h when that exists), then in ROOT; a path in
 # angle brackets only in ROOT. An include that lands outside ROOT, or in the including file's own
@@ -34,6 +35,14 @@ cmake_path(SET root NORMALIZE "${ROOT}/")
 
 set(source_patterns *.h *.hpp *.c *.cpp)
 set(faults "")
+
+# Every source file lies in a folder of the stack: a file directly in ROOT belongs to no layer, and
+# an include of it from a low folder would hand that folder whatever the file includes.
+list(TRANSFORM source_patterns PREPEND ${root} OUTPUT_VARIABLE patterns)
+file(GLOB loose RELATIVE ${root} ${patterns})
+foreach(file IN LISTS loose)
+  list(APPEND faults "${file} lies at the tree's root, outside every folder of the stack")
+endforeach()
 
 # Every folder that holds sources has a place in the stack.
 file(GLOB entries LIST_DIRECTORIES true RELATIVE ${root} ${root}*)
@@ -72,6 +81,27 @@ function(reached_folder from quote path out)
   endif()
 endfunction()
 
+# The include lines of a source file, in `out`, as the compiler sees them: lines joined at a
+# backslash before the line's end, comments removed (a comment that spans lines joins its first and
+# last line, as the compiler's one space does), string and character literals kept whole so that
+# "/*" or "//" inside one starts nothing. Each literal and comment is first wrapped in two marks
+# (bytes no source holds), read from the left as the compiler reads; then the wrapped comments go.
+string(ASCII 1 open_mark)
+string(ASCII 2 close_mark)
+function(include_lines path out)
+  file(READ "${path}" text)
+  string(REPLACE "\\\n" "" text "${text}")
+  set(literal "\"[^\"\\\n]*(\\\\.[^\"\\\n]*)*\"|'[^'\\\n]*(\\\\.[^'\\\n]*)*'")
+  set(comment "//[^\n]*|/\\*[^*]*\\*+([^*/][^*]*\\*+)*/")
+  string(REGEX REPLACE "${literal}|${comment}" "${open_mark}\\0${close_mark}" text "${text}")
+  string(REGEX REPLACE "${open_mark}/[/*][^${close_mark}]*${close_mark}" " " text "${text}")
+  string(REPLACE "${open_mark}" "" text "${text}")
+  string(REPLACE "${close_mark}" "" text "${text}")
+  string(REGEX MATCHALL "\n[ \t]*#[ \t]*include[ \t]*(<[^>\n]*>|\"[^\"\n]*\")" lines "\n${text}")
+  list(TRANSFORM lines STRIP)
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
 list(LENGTH LAYERS count)
 math(EXPR last "${count} - 1")
 foreach(index RANGE ${last})
@@ -84,7 +114,7 @@ foreach(index RANGE ${last})
   list(TRANSFORM source_patterns PREPEND ${root}${folder}/ OUTPUT_VARIABLE patterns)
   file(GLOB_RECURSE files RELATIVE ${root} ${patterns})
   foreach(file IN LISTS files)
-    file(STRINGS ${root}${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    include_lines(${root}${file} includes)
     foreach(line IN LISTS includes)
       if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*(<([^>]*)>|\"([^\"]*)\")")
         continue()

@@ -5,8 +5,9 @@
 # file into ":/translations/ovbrevinor_ja.qm", and the editor's tests fail while an entry is left
 # untranslated or a text of the sources is missing from the file (editor_translation_source_tests
 # runs lupdate with these options into a copy of it).
-# Texts that stay English in every locale ("processing...", "Downloading updates",
-# "Error Code: %1") are written outside tr() and so never appear here.
+# Texts that stay English in every locale ("Downloading updates", which the Japanese edition never
+# shows, and "Error Code: %1", which the knowledge-base search and the support read as it is) are
+# written outside tr() and so never appear here.
 # Needs Qt 6's lupdate (Debian package qt6-l10n-tools, installed by scripts/install-deps.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -47,7 +47,8 @@ std::unique_ptr<OvImProc> bindEngine()
     try {
         return std::make_unique<OvImProc>();
     } catch (const ThrownText& text) {
-        showFatalError(ov::fatal::kEngineNotFound, text.text());
+        // The binding's texts are English; the box shows them in the user's language.
+        showFatalError(ov::fatal::kEngineNotFound, QCoreApplication::translate("OvMain", text.what()));
     } catch (...) {
         showFatalError(ov::fatal::kEngineNotFound, QString());
     }

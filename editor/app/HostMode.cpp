@@ -1,5 +1,6 @@
 #include "app/HostMode.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 
@@ -21,7 +22,7 @@ namespace {
 constexpr char kVerifyFailed[] = "IPC memory verify fail";
 constexpr char kVerifyFailedAfter[] = "IPC memory verify fail after processing";
 constexpr char kUnsupportedType[] = "Unsupported image type";
-constexpr char kRecordInvalid[] = "IPC record invalid";
+constexpr char kRecordInvalid[] = QT_TRANSLATE_NOOP("OvMain", "IPC record invalid");
 constexpr char kUnknownFromGui[] = "unknown error from GUI";
 constexpr char kUnknownThrow[] = "unknown throw from GUI";
 
@@ -48,7 +49,7 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
             showFatalError(fatal::kUnsupportedImageType, QString::number(record.imageType));
         } else {
             link.answerFailure(kRecordInvalid);
-            showFatalError(fatal::kMemoryVerifyFailed, kRecordInvalid);
+            showFatalError(fatal::kMemoryVerifyFailed, QCoreApplication::translate("OvMain", kRecordInvalid));
         }
         return -1;
     }

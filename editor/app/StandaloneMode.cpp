@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
 #include <optional>
 
 #include "app/EditorRun.h"
+#include "app/ImageFileReason.h"
 #include "app/MemoryBudget.h"
 #include "app/OVApp.h"
 #include "core/FatalErrorBox.h"
@@ -86,19 +86,26 @@ private:
     bool loaded_ = false;
 };
 
-// The detail of the box for a failed save: the system's reason when there is one (such as
-// "Permission denied" or "No space left on device"), else the library's.
-QString saveFailureDetail(const ImageIOLibrary& io, int result)
+// The library's own text for the failure of its last call, in the trace (it is English and names
+// the file's inner parts, for the support); the system's error number behind it, if any.
+int traceLibraryReason(const ImageIOLibrary& io)
 {
     int systemError = 0;
     const char* text = io.lastError(&systemError);
+    traceValue("OQ-Main() - Image IO reason", QString::fromUtf8(text ? text : ""));
+    return systemError;
+}
+
+// The detail of the box for a failed save: the system's reason when there is one (such as
+// "Permission denied" or "No space left on device"), else the library's, in the user's language.
+QString saveFailureDetail(const ImageIOLibrary& io, int result)
+{
+    const int systemError = traceLibraryReason(io);
     if (systemError != 0)
-        return QString::fromLocal8Bit(std::strerror(systemError));
+        return systemReason(systemError);
     if (result == OV_IMAGEIO_ERR_CHANGED)
         return QCoreApplication::translate("OvMain", "The file was replaced, moved or removed after it was opened.");
-    if (text && *text)
-        return QString::fromUtf8(text);
-    return QString::fromUtf8(ovImageIOResultText(result));
+    return imageFileReason(result);
 }
 
 // The loaded image as host rows, or nothing when the description does not describe usable rows.
@@ -221,7 +228,7 @@ int runStandaloneMode(OVApp& app, const std::string* path, char** argv, const Ed
     }
     if (loaded != 0) {
         traceAddr("OQ-Main() - Image IO image loading failed", kEnd);
-        showFatalError(fatal::kImageNotLoaded, QString::fromUtf8(ovImageIOResultText(loaded)));
+        showFatalError(fatal::kImageNotLoaded, loadFailureReason(loaded, traceLibraryReason(io)));
         return -1;
     }
     try {

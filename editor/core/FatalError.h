@@ -37,10 +37,13 @@ inline constexpr FatalError kUnsupportedImageType{2006, QT_TRANSLATE_NOOP("OvMai
 // Something other than a text was thrown during the window stage.
 inline constexpr FatalError kUnknownGuiException{2007, QT_TRANSLATE_NOOP("OvMain", "Unknown Exception from GUI")};
 // Copying the visible region for a preview failed.
-inline constexpr FatalError kRegionCopyFailed{1005, "GetInRectData failure"};
+inline constexpr FatalError kRegionCopyFailed{1005, QT_TRANSLATE_NOOP("OvMain", "GetInRectData failure")};
 
 // A preview computation returned engineResult, anything but done: the code is 1000 plus the result.
-constexpr FatalError engineError(int engineResult) { return {1000 + engineResult, "Proc Engine Error"}; }
+constexpr FatalError engineError(int engineResult)
+{
+    return {1000 + engineResult, QT_TRANSLATE_NOOP("OvMain", "Proc Engine Error")};
+}
 
 }  // namespace fatal
 

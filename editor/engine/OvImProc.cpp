@@ -15,13 +15,13 @@ OvImProc::OvImProc(const QString& libraryPath)
     traceAddr("OQ-OvImProc() - load library", kBegin);
     auto loader = std::make_unique<QLibrary>(libraryPath);
     if (!loader->load())
-        throw ThrownText("cannot load image processing engine");
+        throw ThrownText(QT_TRANSLATE_NOOP("OvMain", "cannot load image processing engine"));
     ovBrevinorRGB2 = reinterpret_cast<OvBrevinorRGB2Func>(loader->resolve("ovBrevinorRGB2"));
     if (!ovBrevinorRGB2)
-        throw ThrownText("Failed to get ovBrevinorRGB2 function!");
+        throw ThrownText(QT_TRANSLATE_NOOP("OvMain", "Failed to get ovBrevinorRGB2 function!"));
     PSImageICC2QImage = reinterpret_cast<PSImageICC2QImageFunc>(loader->resolve("PSImageICC2QImage"));
     if (!PSImageICC2QImage)
-        throw ThrownText("Failed to get PSImageICC2QImage function!");
+        throw ThrownText(QT_TRANSLATE_NOOP("OvMain", "Failed to get PSImageICC2QImage function!"));
     library = std::move(loader);
     traceAddr("OQ-OvImProc() - load library", kEnd);
 }

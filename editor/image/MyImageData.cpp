@@ -1,5 +1,7 @@
 #include "image/MyImageData.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "FilterJob.h"
@@ -37,7 +39,7 @@ void MyImageData::doParamChanged(const piParam* params)
         if (runFailed())
             return;  // the run is over
         traceAddr("OQ-MyImageData::doProc()", kBegin);
-        window()->setProgressText("processing...");
+        window()->setProgressText(QCoreApplication::translate("MyImageData", "processing..."));
         if (busy()) {
             traceAddr("OQ-MyImageData::doProc(), end", kReentryBlocked);
             rerunWanted_ = true;

@@ -111,7 +111,8 @@ public slots:
     // Switches between the source (ViewMode::Original) and the preview (ViewMode::Preview) and shows
     // rect accordingly.
     virtual void modeChange(const QRect& rect, int mode);
-    // Does nothing. Kept: part of the documented interface, nothing connects to it yet.
+    // A computation command; does nothing, since every preview is computed where its cause arrives
+    // (doParamChanged for new parameters, requestUpdate for a new region), so no command is needed.
     void compute(int /*cmd*/) {}
     // A HistoryCommand: push the window's current parameters, undo or redo; always emits
     // historyStatusChange with the HistoryStatus bits.
@@ -122,7 +123,7 @@ public slots:
     virtual void doParamChanged(const piParam* /*params*/) {}
     void setInRectDec(const QRect& rect, int dec);
     // Composes rect with the filter hook and emits updateView when that succeeded; mode and
-    // brightness are not used. Kept: part of the documented interface, nothing connects to it yet.
+    // brightness are not used: the view mode is switched by modeChange alone.
     void doPreviewModeChanged(const QRect& rect, int mode, int brightness);
     // Marks the stored preview as still good (a click-sized pan re-uses it).
     void setNeedsUpd() { needsUpdate_ = false; }

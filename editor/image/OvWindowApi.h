@@ -26,7 +26,7 @@ public:
     // (no preview, no history entry). Used by undo and redo.
     virtual void setParams(const piParam& params) = 0;
 
-    // The label text of the next progress run ("processing..." for a preview).
+    // The label text of the next progress run ("processing..." for a preview, translated).
     virtual void setProgressText(const QString& text) = 0;
 
     // Ends the run with a failure whose fatal-error box has already been shown: records the

@@ -70,17 +70,16 @@ signals:
     void preProcDone();
 
 public slots:
-    // Does nothing: the panel has no preset menu. Kept: part of the documented interface, nothing
-    // connects to it yet.
+    // Does nothing: the panel has no preset menu; its buttons and keys hold every preset action.
     void popupPresetMenu();
     void doSavePreset();
     void doDeletePreset();
-    // Writes "Presets::doToggle called" to standard output and nothing else. Kept: part of the
-    // documented interface, nothing calls it yet.
+    // Writes "Presets::doToggle called" to standard output and nothing else: the panel toggles
+    // only its thumbnail view (doToggleThumbview), and the line shows a call meant for another toggle.
     void doToggle();
     void doImportPreset();
-    // Writes "Presets::doImportFromInternet called" to standard output and nothing else. Kept: part
-    // of the documented interface, nothing calls it yet.
+    // Writes "Presets::doImportFromInternet called" to standard output and nothing else: presets
+    // come from files only (doImportPreset), and the line shows a call that asked for a download.
     void doImportFromInternet();
     void doExportPreset();
     void doPresetClicked(QListWidgetItem* presetItem);

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>MyImageData</name>
+    <message>
+        <source>processing...</source>
+        <translation>処理中...</translation>
+    </message>
+</context>
+<context>
     <name>MyMainWindow</name>
     <message>
         <source>Orvel Brevinor 3</source>
@@ -478,6 +485,49 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     </message>
 </context>
 <context>
+    <name>OvImageIO</name>
+    <message>
+        <source>invalid argument</source>
+        <translation>引数が正しくありません</translation>
+    </message>
+    <message>
+        <source>cannot open file</source>
+        <translation>ファイルを開けません</translation>
+    </message>
+    <message>
+        <source>unknown file format</source>
+        <translation>ファイル形式が不明です</translation>
+    </message>
+    <message>
+        <source>unsupported image layout</source>
+        <translation>対応していない画像の構成です</translation>
+    </message>
+    <message>
+        <source>damaged or truncated file</source>
+        <translation>ファイルが壊れているか、途中で切れています</translation>
+    </message>
+    <message>
+        <source>image too large</source>
+        <translation>画像が大きすぎます</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>メモリが足りません</translation>
+    </message>
+    <message>
+        <source>cannot write file</source>
+        <translation>ファイルを書き込めません</translation>
+    </message>
+    <message>
+        <source>file replaced since it was loaded</source>
+        <translation>読み込んだ後にファイルが置き換えられました</translation>
+    </message>
+    <message>
+        <source>internal error</source>
+        <translation>内部エラーです</translation>
+    </message>
+</context>
+<context>
     <name>OvMain</name>
     <message>
         <source>Proc Engine Not Found</source>
@@ -522,6 +572,30 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     <message>
         <source>The image is too large for the memory available.</source>
         <translation>画像が大きすぎて、使用できるメモリに収まりません。</translation>
+    </message>
+    <message>
+        <source>IPC record invalid</source>
+        <translation>IPC の実行記録が正しくありません</translation>
+    </message>
+    <message>
+        <source>GetInRectData failure</source>
+        <translation>表示領域の画像を取得できませんでした</translation>
+    </message>
+    <message>
+        <source>Proc Engine Error</source>
+        <translation>処理エンジンのエラー</translation>
+    </message>
+    <message>
+        <source>cannot load image processing engine</source>
+        <translation>画像処理エンジンを読み込めません</translation>
+    </message>
+    <message>
+        <source>Failed to get ovBrevinorRGB2 function!</source>
+        <translation>ovBrevinorRGB2 関数を取得できませんでした。</translation>
+    </message>
+    <message>
+        <source>Failed to get PSImageICC2QImage function!</source>
+        <translation>PSImageICC2QImage 関数を取得できませんでした。</translation>
     </message>
 </context>
 <context>

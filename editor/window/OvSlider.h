@@ -55,7 +55,8 @@ public slots:
     void doActionTriggered(int action);
     // Each edit of the box: value is the text read as a number (0 when it is none).
     void doValueChanged(const QString& valStr);
-    // Does nothing. Kept: part of the documented interface, nothing connects to it yet.
+    // The handle pressed: nothing changes; the value follows the handle as it moves (setValue) and
+    // the window hears of it when the handle is released (doSliderReleased).
     void doSliderPressed() {}
     // Return in the box, or the box lost the focus: clamp, move the handle, emit sliderChanged.
     void doEditFinished();

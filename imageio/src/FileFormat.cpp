@@ -13,8 +13,10 @@ FileFormat detectFormat(const InputFile& file)
 {
     uint8_t head[8] = {};
     const ssize_t n = ::pread(file.fd(), head, sizeof head, 0);
-    if (n < 0)
-        throw ImageIOError(OV_IMAGEIO_ERR_OPEN, file.path() + ": cannot read");
+    if (n < 0) {
+        const int error = errno;
+        throw ImageIOError(OV_IMAGEIO_ERR_OPEN, file.path() + ": cannot read", error);
+    }
     static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (n == 8 && std::memcmp(head, png, 8) == 0)
         return FileFormat::Png;

@@ -55,6 +55,29 @@ GuideTable tableWithHeader(const QString& text, const QString& firstHeaderCell)
     return GuideTable();
 }
 
+QString asNamed(QString text)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&(?=\\S)"));
+    text.remove(mnemonic);
+    text = text.trimmed();
+    while (text.endsWith(u':') || text.endsWith(QChar(0xFF1A)))
+        text.chop(1);
+    return text.trimmed();
+}
+
+QStringList markedNames(QString text)
+{
+    static const QRegularExpression code(QStringLiteral("```.*?```|`[^`\\n]*`"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression marked(QStringLiteral("(?<!\\*)\\*\\*([^*\\n]+)\\*\\*(?!\\*)|"
+                                                          "(?<![*\\w])\\*([^*\\s][^*\\n]*)\\*(?![*\\w])"));
+    text.remove(code);
+    QStringList names;
+    for (const QRegularExpressionMatch& match : marked.globalMatch(text))
+        names << asNamed(match.captured(1).isEmpty() ? match.captured(2) : match.captured(1));
+    return names;
+}
+
 int pictureCount(const QString& text)
 {
     static const QRegularExpression picture(QStringLiteral("!\\[[^\\]]*\\]\\([^)]+\\)"));

@@ -23,3 +23,10 @@ GuideTable tableWithHeader(const QString& text, const QString& firstHeaderCell);
 
 // How many pictures the text shows ("![alt](file)").
 int pictureCount(const QString& text);
+
+// A control's name as a guide writes it: without the mnemonic ("&Brevinor", "ブレビナー(&B)") and
+// without a label's colon.
+QString asNamed(QString text);
+
+// The names a text marks in bold or italic, outside code, each as asNamed gives it.
+QStringList markedNames(QString text);

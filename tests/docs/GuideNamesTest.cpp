@@ -7,24 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include "GuideMarkdown.h"
 
 namespace {
-
-// A control's name as the guide writes it: without the mnemonic ("&Brevinor", "ブレビナー(&B)")
-// and without a label's colon.
-QString asNamed(QString text)
-{
-    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&(?=\\S)"));
-    text.remove(mnemonic);
-    text = text.trimmed();
-    while (text.endsWith(u':') || text.endsWith(QChar(0xFF1A)))
-        text.chop(1);
-    return text.trimmed();
-}
 
 // The English texts of the translation file that the program shows otherwise in Japanese, each
 // with its Japanese text.
@@ -48,20 +35,6 @@ QHash<QString, QString> translatedNames()
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return names;
-}
-
-// The spans a text marks in bold or italic, outside code.
-QStringList markedNames(QString text)
-{
-    static const QRegularExpression code(QStringLiteral("```.*?```|`[^`\\n]*`"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression marked(QStringLiteral("(?<!\\*)\\*\\*([^*\\n]+)\\*\\*(?!\\*)|"
-                                                          "(?<![*\\w])\\*([^*\\s][^*\\n]*)\\*(?![*\\w])"));
-    text.remove(code);
-    QStringList names;
-    for (const QRegularExpressionMatch& match : marked.globalMatch(text))
-        names << asNamed(match.captured(1).isEmpty() ? match.captured(2) : match.captured(1));
     return names;
 }
 

@@ -146,6 +146,93 @@ TEST_F(GuidePageBreaks, AHeadingStandsAboveItsText)
     }
 }
 
+// A table of rows "row N value N" under a "Key | Value" header.
+// A table whose rows, each two lines high (lower than a heading), let a page's end fall inside a
+// cell: rows "row N value N ... (end N)" under a "Key | Value" header.
+QString table(int rows)
+{
+    QString markdown = "| Key | Value |\n|---|---|\n";
+    for (int row = 1; row <= rows; ++row)
+        markdown += QString("| row %1 | value %1, which runs on far enough to need a second line of its cell in the "
+                            "table, where it ends (end %1) |\n")
+                        .arg(row);
+    return markdown;
+}
+
+bool isRow(const QString& line) { return line.startsWith("row "); }
+
+// The first page (0: the first of all) with a line that holds text; -1 when there is none.
+int pageHolding(const std::vector<QStringList>& pages, const QString& text)
+{
+    for (size_t page = 0; page < pages.size(); ++page)
+        if (std::any_of(pages[page].begin(), pages[page].end(), [&](const QString& l) { return l.contains(text); }))
+            return int(page);
+    return -1;
+}
+
+// A heading stays with the first rows of a table or the first item of a list under it, whether the
+// two fit on one page or the table, shorter than a page, fits only without the heading: the
+// heading never ends a page, and every page with the table's header holds rows of it. The heading
+// runs over three lines, higher than two rows, so that the space a page's foot leaves below a table
+// that fits alone cannot hold it.
+TEST_F(GuidePageBreaks, AHeadingStandsAboveTheFirstRowsOfATableOrList)
+{
+    const QString heading = "## The heading of the section runs on over the width of the page, and further still, so "
+                            "that it takes three lines of the page and stands higher than two rows of the table under "
+                            "it, and then it ends here\n\n";
+    const QString headingEnd = "ends here";
+    // The rows of a table that fits on a page alone but not under the heading.
+    auto lastRowPage = [&](const QString& markdown, int rows) {
+        return pageHolding(pdfPageLines(render(markdown, 1)), QString("(end %1)").arg(rows));
+    };
+    int rows = 1;
+    while (rows < 200 && lastRowPage(table(rows + 1), rows + 1) < 1)
+        ++rows;
+    ASSERT_LT(rows, 200);
+    ASSERT_GE(lastRowPage(heading + table(rows), rows), 1)
+        << "the heading and " << rows << " rows fit on a page together";
+
+    const QString list = "- The first item of the list runs over a few lines so that it cannot slip into the space a "
+                         "heading leaves at the foot of a page, and it goes on a while longer still.\n"
+                         "- The second item of the list.\n";
+    struct Case {
+        const char* name;
+        QString body;
+        std::function<bool(const QString& line)> firstLine;  // a line of what follows the heading
+    };
+    const Case cases[] = {
+        {"a table that fits with the heading", table(rows - 4), isRow},
+        {"a table that fits only without the heading", table(rows), isRow},
+        {"a list", list, [](const QString& line) { return line.contains("item of the list runs"); }},
+    };
+    const QString top = QString("# Headings before tables and lists\n\n") + kSpacers + heading;
+    // Where the heading reaches the page's end: with a short line under it, it moves at once.
+    const int moved = smallestSpacerMovingOn(
+        top + "A line.\n", [&](const QString& pdf) { return pageHolding(pdfPageLines(pdf), headingEnd) >= 1; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString markdown = top + c.body + "\nThe paragraph after it.\n";
+        for (int spacer = moved - kSweepBelow; spacer <= moved + kSweepBelow; spacer += 2) {
+            SCOPED_TRACE("spacer " + std::to_string(spacer));
+            const std::vector<QStringList> pages = pdfPageLines(render(markdown, spacer));
+            const int at = pageHolding(pages, headingEnd);
+            ASSERT_NE(at, -1);
+            const QStringList& page = pages[size_t(at)];
+            const auto end =
+                std::find_if(page.begin(), page.end(), [&](const QString& l) { return l.contains(headingEnd); });
+            EXPECT_TRUE(std::any_of(end, page.end(), c.firstLine))
+                << "page " << at + 1
+                << " holds the heading without what follows it: " << page.join(" | ").toStdString();
+            for (size_t other = 0; other < pages.size(); ++other)
+                if (pages[other].join('\n').contains("Key")) {
+                    EXPECT_TRUE(std::any_of(pages[other].begin(), pages[other].end(), isRow))
+                        << "page " << other + 1 << " holds the header alone";
+                }
+            EXPECT_NE(pageOf(pages, "The paragraph after it."), -1);
+        }
+    }
+}
+
 // A picture goes to the next page with its caption.
 TEST_F(GuidePageBreaks, ACaptionStandsOnThePageOfItsPicture)
 {

@@ -1,6 +1,7 @@
 # The layering check (cmake/CheckLayers.cmake) on a table of include forms. Each case writes a small
 # tree with the folders core, image and window (from the bottom up) and one more file holding one
-# include line, runs the check on it and compares the verdict.
+# include line (\n and \t in a case stand for a line feed and a tab), runs the check on it and
+# compares the verdict.
 #
 #   cmake -DCHECK=cmake/CheckLayers.cmake -DWORK_DIR=scratch/folder -P LayerCheckCases.cmake
 
@@ -42,8 +43,18 @@ set(cases
   "core/A.h|#include \"ovbridge/RunRecord.h\"|core/A.h includes a header of ovbridge/, which the test tree may not include"
   "window/A.h|#include <ovbridge/RunRecord.h>|window/A.h includes a header of ovbridge/"
   "core/A.h|#include \"../../plugin/include/ovbridge/RunRecord.h\"|core/A.h includes a header of ovbridge/"
-  # A folder with sources outside the stack.
+  # A comment hides an include only while it lasts; "/*" inside a literal or a line comment starts none.
+  "core/A.h|/* a comment */ #include \"window/W.h\"|core/A.h includes a header of the higher folder window/"
+  "core/A.h|#include \"window/W.h\" /* the window */|core/A.h includes a header of the higher folder window/"
+  "core/A.h|/* a comment\\n */\\n#include <window/W.h>|core/A.h includes a header of the higher folder window/"
+  "core/A.h|#define PATTERN \"/*\"\\n#include \"window/W.h\"|core/A.h includes a header of the higher folder window/"
+  "core/A.h|#define QUOTE '\"'\\n#include \"window/W.h\"|core/A.h includes a header of the higher folder window/"
+  "core/A.h|// a line comment /*\\n#include \"window/W.h\"|core/A.h includes a header of the higher folder window/"
+  "core/A.h|#include \\\\n  \"window/W.h\"|core/A.h includes a header of the higher folder window/"
+  # A folder with sources outside the stack, and a file beside the folders.
   "stray/A.h|#include \"core/C.h\"|stray/ holds sources but has no place in the stack"
+  "Stray.h|#include \"window/W.h\"|Stray.h lies at the tree's root, outside every folder of the stack"
+  "Stray.cpp|#include \"core/C.h\"|Stray.cpp lies at the tree's root, outside every folder of the stack"
   # The same folder, a folder of its own, a lower folder, outside the tree: fine.
   "core/A.h|#include \"core/C.h\"|"
   "core/A.h|#include \"C.h\"|"
@@ -66,7 +77,12 @@ set(cases
   "core/A.h|#include <../window/W.h>|"
   "core/A.h|// #include \"window/W.h\"|"
   "core/A.h|#define WINDOW \"window/W.h\"|"
-  "stray.h|#include \"window/W.h\"|")
+  "core/A.h|/* #include \"window/W.h\" */|"
+  "core/A.h|/*\\n#include \"window/W.h\"\\n*/|"
+  "core/A.h|/* a comment **\\n * #include <window/W.h>\\n **/|"
+  "core/A.h|int x = 1 /* a comment\\n*/ #include \"window/W.h\"|"
+  "core/A.h|#define QUOTE \"a // b\"|"
+  "README.md|#include \"window/W.h\"|")
 
 set(failures "")
 set(number 0)
@@ -90,6 +106,7 @@ foreach(case IN LISTS cases)
   string(REPLACE "@ROOT@" "${root}" line "${line}")
   string(REPLACE "@LEAF@" "${leaf}" line "${line}")
   string(REPLACE "\\t" "\t" line "${line}")
+  string(REPLACE "\\n" "\n" line "${line}")
   file(WRITE ${root}/${file} "#pragma once\n\n${line}\n")
 
   execute_process(

@@ -280,17 +280,29 @@ BlockPages pagesOf(const QTextDocument& doc, const QTextBlock& block)
 // the other page (clipped away on paper, but still in the text that search and copy see). Each
 // moved block moves what follows it; the pass repeats until nothing moves. A table one of whose
 // cells would run over a page's end starts the next page as a whole. A paragraph or table longer
-// than a page stays where it is.
+// than a page stays where it is, and so does one that a page cannot hold together with the heading
+// kept with it: the heading then keeps the first lines or rows on its page, rather than moving with
+// them and being left alone again when they move on.
 void breakPagesBetweenParagraphs(QTextDocument& doc)
 {
     const double pageHeight = doc.pageSize().height();
+    const QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    // Whether a page holds the blocks from first to last together with the blocks kept with first
+    // (the headings right above it).
+    auto fitsOnAPage = [&](const QTextBlock& first, const QTextBlock& last) {
+        double top = layout->blockBoundingRect(first).top();
+        for (QTextBlock before = first.previous();
+             before.isValid() && before.blockFormat().boolProperty(kKeepWithNext) &&
+             !QTextCursor(before).currentTable();
+             before = before.previous())
+            top = layout->blockBoundingRect(before).top();
+        return layout->blockBoundingRect(last).bottom() - top < pageHeight;
+    };
     auto moveTable = [&](QTextTable* table) {
         QTextTableFormat format = table->format();
         const QTextBlock first = table->firstCursorPosition().block();
         const QTextBlock last = table->lastCursorPosition().block();
-        const double height = doc.documentLayout()->blockBoundingRect(last).bottom() -
-                              doc.documentLayout()->blockBoundingRect(first).top();
-        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore || height >= pageHeight)
+        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore || !fitsOnAPage(first, last))
             return false;
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         table->setFormat(format);
@@ -324,7 +336,7 @@ void breakPagesBetweenParagraphs(QTextDocument& doc)
             if (move)
                 dropBreakBefore(block.next());
         } else {
-            move = pages.last > pages.first && doc.documentLayout()->blockBoundingRect(block).height() < pageHeight;
+            move = pages.last > pages.first && fitsOnAPage(block, block);
         }
         if (!move)
             return false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/LocaleErrorText.h"
 #include "AsOtherUser.h"
 #include "EditorProgramStage.h"
 #include "MetadataFixtures.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,6 +243,43 @@ TEST(StandaloneArguments, MissingFileCannotLoad)
     const std::vector<std::string> fatal = run.fatalLines();
     ASSERT_EQ(fatal.size(), 1u) << run.out;
     EXPECT_NE(fatal[0].find("Error Code: 2003 | cannot open file"), std::string::npos) << fatal[0];
+}
+
+// A load failure's box in the user's language: the title and the code's reason from the editor's
+// translation, the system's reason from the C library of the locale; in the C locale all stay
+// English.
+TEST(StandaloneArguments, LoadFailureIsReportedInTheUsersLanguage)
+{
+    struct Locale {
+        const char* name;
+        std::string title;
+        std::string cannotOpen;
+        std::string unknownFormat;
+    };
+    const Locale locales[] = {
+        {"C.UTF-8", "Cannot Load Image", "cannot open file: " + strerrorIn("C.UTF-8", ENOENT), "unknown file format"},
+        {"ja_JP.UTF-8", "画像を読み込めません", "ファイルを開けません: " + strerrorIn("ja_JP.UTF-8", ENOENT),
+         "ファイル形式が不明です"}};
+    ASSERT_NE(locales[0].cannotOpen, locales[1].cannotOpen) << "the C library speaks no Japanese (libc-l10n)";
+
+    EditorProgramStage drive(EditorProgram::TestDrive, EngineLibrary::Fake);
+    const std::string notAnImage = drive.file("notes.png").string();
+    std::ofstream(notAnImage) << "neither PNG nor TIFF\n";
+    drive.env().unset("LANGUAGE");
+    for (const Locale& locale : locales) {
+        SCOPED_TRACE(locale.name);
+        drive.env().set("LANG", locale.name);
+        drive.env().set("LC_ALL", locale.name);
+        const std::pair<std::string, std::string> failures[] = {{drive.file("no-such.png").string(), locale.cannotOpen},
+                                                                {notAnImage, locale.unknownFormat}};
+        for (const auto& [path, reason] : failures) {
+            const ProgramRun run = drive.run({"-", path});
+            EXPECT_EQ(run.exitStatus, 255);
+            const std::vector<std::string> fatal = run.fatalLines();
+            ASSERT_EQ(fatal.size(), 1u) << run.out << run.err;
+            EXPECT_EQ(fatal[0], "FATAL " + locale.title + " - Error Code: 2003 | " + reason);
+        }
+    }
 }
 
 // An image-file library that throws a text: the load reports it as the box's detail.

@@ -176,8 +176,9 @@ TEST(TranslationSource, EveryTextIsTranslatedWithItsPlaceholders)
         EXPECT_FALSE(m.translation.trimmed().isEmpty());
         for (const auto& match : placeholder.globalMatch(m.source))
             EXPECT_TRUE(m.translation.contains(match.captured()));
-        // Texts that stay English in every locale are kept out of tr().
-        for (const char* english : {"processing...", "Downloading updates", "Error Code: %1"})
+        // Texts that stay English in every locale are kept out of tr(): a box the Japanese edition
+        // never shows, and the error line that the knowledge-base search and the support read.
+        for (const char* english : {"Downloading updates", "Error Code: %1"})
             EXPECT_NE(m.source, english);
     }
 }

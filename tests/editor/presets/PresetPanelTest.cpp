@@ -331,14 +331,11 @@ TEST_F(PresetPanel, KeysInTheListApplyPresetsWhileTheFocusIsInThePanel)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     panel->thumbnailsDirty = true;
     panel->generateThumbnails(false);
-    // Whether the window takes a preset's parameters (its parameter slots may not be built yet);
-    // the panel's own part of every key is checked either way.
+    // Each key's preset reaches the window's parameters, beside the panel's own part.
     window->applyPreset(item("A one"));
-    const bool windowApplies = sameParams(window->currentParams, item("A one")->params);
+    ASSERT_TRUE(sameParams(window->currentParams, item("A one")->params));
     auto expectApplied = [&](const char* name) {
-        if (windowApplies) {
-            EXPECT_TRUE(sameParams(window->currentParams, item(name)->params)) << name;
-        }
+        EXPECT_TRUE(sameParams(window->currentParams, item(name)->params)) << name;
     };
     panel->presetList->setFocus();
     ASSERT_TRUE(panel->presetList->hasFocus());
@@ -372,9 +369,6 @@ TEST_F(PresetPanel, KeysInTheListApplyPresetsWhileTheFocusIsInThePanel)
     QApplication::sendEvent(panel, &press);
     expectApplied("B two");
     EXPECT_FALSE(panel->deleteButton->isEnabled());
-
-    if (!windowApplies)
-        GTEST_SKIP() << "the window's applyPreset does not take a preset's parameters yet; the panel's part passed";
 }
 
 TEST_F(PresetPanel, KeysInAnEmptyListDoNothing)

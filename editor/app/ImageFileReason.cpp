@@ -1,0 +1,50 @@
+#include "app/ImageFileReason.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+#include "ovImageIO.h"
+
+namespace ov {
+namespace {
+
+struct CodeReason {
+    int result;
+    const char* reason;
+};
+
+// Each result code's reason, in the words of the library's ovImageIOResultText.
+constexpr CodeReason kReasons[] = {
+    {OV_IMAGEIO_ERR_ARGUMENT, QT_TRANSLATE_NOOP("OvImageIO", "invalid argument")},
+    {OV_IMAGEIO_ERR_OPEN, QT_TRANSLATE_NOOP("OvImageIO", "cannot open file")},
+    {OV_IMAGEIO_ERR_FORMAT, QT_TRANSLATE_NOOP("OvImageIO", "unknown file format")},
+    {OV_IMAGEIO_ERR_UNSUPPORTED, QT_TRANSLATE_NOOP("OvImageIO", "unsupported image layout")},
+    {OV_IMAGEIO_ERR_CORRUPT, QT_TRANSLATE_NOOP("OvImageIO", "damaged or truncated file")},
+    {OV_IMAGEIO_ERR_LIMIT, QT_TRANSLATE_NOOP("OvImageIO", "image too large")},
+    {OV_IMAGEIO_ERR_MEMORY, QT_TRANSLATE_NOOP("OvImageIO", "out of memory")},
+    {OV_IMAGEIO_ERR_WRITE, QT_TRANSLATE_NOOP("OvImageIO", "cannot write file")},
+    {OV_IMAGEIO_ERR_CHANGED, QT_TRANSLATE_NOOP("OvImageIO", "file replaced since it was loaded")},
+};
+constexpr const char* kInternalError = QT_TRANSLATE_NOOP("OvImageIO", "internal error");
+
+}  // namespace
+
+QString imageFileReason(int result)
+{
+    const char* reason = kInternalError;
+    for (const CodeReason& entry : kReasons)
+        if (entry.result == result)
+            reason = entry.reason;
+    return QCoreApplication::translate("OvImageIO", reason);
+}
+
+QString systemReason(int systemError) { return QString::fromLocal8Bit(std::strerror(systemError)); }
+
+QString loadFailureReason(int result, int systemError)
+{
+    const QString reason = imageFileReason(result);
+    return systemError == 0 ? reason : reason + QStringLiteral(": ") + systemReason(systemError);
+}
+
+}  // namespace ov
