@@ -68,7 +68,7 @@ int runEditor(int argc, char** argv, const EditorRunHooks& hooks)
     // Host mode shows a window only when the run record asks for one; without a host it shows
     // nothing at all.
     const bool showsWindow = rawArgc > 1 || ov::peekShowUI(ov::ShmRunQualifier::fromEnvironment()) == 1;
-    ov::chooseOffscreenPlatformWithoutDisplay(showsWindow);
+    ov::chooseOffscreenPlatformWithoutWindow(showsWindow);
     OVApp app(argc, argv);
     terminationSignals.watch(app);
     setFatalErrorBoxUnattended(QGuiApplication::platformName() == QLatin1String("offscreen"));

@@ -28,6 +28,9 @@ using ovtest::TempDir;
 std::string binDir() { return std::getenv("OV_BIN_DIR"); }
 std::string sourceDir() { return std::getenv("OV_SOURCE_DIR"); }
 
+// A replay that would wait for an answer ends after a minute instead of holding up the suite.
+constexpr char kNoWaitingForEver[] = "timeout 60";
+
 // The flattening action: its parameter file for ovhost, and the same values as parameters.
 constexpr char kParamsText[] = "bvsz 0.8\ndk__ 1\n";
 piParam flatteningParams()
@@ -63,14 +66,15 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // ovhost with the flattening action; extra goes in front of the files (--module M, say) and
-    // behind the command (a redirection).
+    // ovhost with the action of params.txt; extra goes in front of the files (--module M, say)
+    // and behind the command (a redirection); prefix in front of ovhost (timeout 60, say), which
+    // runs in folder (default: the current one).
     int ovhost(const std::string& input, const std::string& output, const std::string& extra = "",
-               const std::string& redirection = "")
+               const std::string& redirection = "", const std::string& prefix = "", const std::string& folder = "")
     {
-        std::string command = "'";
-        command += binDir() + "/ovhost' " + extra + " --params '" + dir_.str("params.txt") + "' '" + input + "' '" +
-                   output + "' " + redirection;
+        std::string command = folder.empty() ? std::string() : "cd '" + folder + "' && ";
+        command += prefix + " '" + binDir() + "/ovhost' " + extra + " --params '" + dir_.str("params.txt") + "' '" +
+                   input + "' '" + output + "' " + redirection;
         return shell(command);
     }
 
@@ -122,6 +126,21 @@ TEST_F(WholeRoadTest, AReplayNeedsNoDisplay)
     const std::string module = binDir() + "/ovbrevinor3ps_x64.so";
     const std::string errors = dir_.str("ovhost-errors.txt");
     ASSERT_EQ(ovhost(sample, dir_.str("road.png"), "--module '" + module + "'", "2>'" + errors + "'"), 0)
+        << ovtest::readFile(errors);
+    EXPECT_EQ(ovtest::readFile(errors), "");
+    expectTheEngineAlone(sample, dir_.str("road.png"));
+}
+
+// With DISPLAY naming a server that does not exist (a stale SSH session's, a closed virtual
+// display) and no platform named, the replay runs as it does without a display.
+TEST_F(WholeRoadTest, AReplayIgnoresADisplayThatCannotBeReached)
+{
+    env_.unset("WAYLAND_DISPLAY");
+    env_.unset("QT_QPA_PLATFORM");
+    env_.set("DISPLAY", ":59");
+    const std::string sample = sourceDir() + "/samples/astronaut.png";
+    const std::string errors = dir_.str("ovhost-errors.txt");
+    ASSERT_EQ(ovhost(sample, dir_.str("road.png"), "", "2>'" + errors + "'", kNoWaitingForEver), 0)
         << ovtest::readFile(errors);
     EXPECT_EQ(ovtest::readFile(errors), "");
     expectTheEngineAlone(sample, dir_.str("road.png"));
