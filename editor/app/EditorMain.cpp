@@ -23,6 +23,7 @@
 #include "core/ThrownText.h"
 #include "core/Trace.h"
 #include "core/Translation.h"
+#include "core/UnattendedBoxes.h"
 #include "engine/OvImProc.h"
 #include "window/OvStyle.h"
 
@@ -71,7 +72,8 @@ int runEditor(int argc, char** argv, const EditorRunHooks& hooks)
     ov::chooseOffscreenPlatformWithoutWindow(showsWindow);
     OVApp app(argc, argv);
     terminationSignals.watch(app);
-    setFatalErrorBoxUnattended(QGuiApplication::platformName() == QLatin1String("offscreen"));
+    // Nobody answers a box of a run without a window, nor one on a platform without a screen.
+    setUnattendedRun(!showsWindow || QGuiApplication::platformName() == QLatin1String("offscreen"));
     setUpApplication();
     ScopedTrace trace;
     traceValue("OQ-Main() Brevinor 3 - begin", QDateTime::currentDateTime());

@@ -146,6 +146,36 @@ TEST_F(WholeRoadTest, AReplayIgnoresADisplayThatCannotBeReached)
     expectTheEngineAlone(sample, dir_.str("road.png"));
 }
 
+// An installation whose folder the editor cannot find (the registry without InstallPath, or a
+// relative OV_REGISTRY_FILE, which the editor reads from its own folder) still replays the action:
+// the filter needs no presets. The box the editor would show goes to standard error.
+TEST_F(WholeRoadTest, AReplayWithoutTheInstallFolderEndsWithTheResult)
+{
+    for (const bool relative : {false, true}) {
+        SCOPED_TRACE(relative ? "relative registry file" : "registry without InstallPath");
+        std::string registry = dir_.str("registry.reg");
+        if (!relative) {
+            registry = dir_.str("without-install.reg");
+            auto store = std::make_shared<ov::RegFileStore>(registry);
+            auto app = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kAppPathsKey, true, true);
+            ASSERT_TRUE(app && app->setValue(ov::stringValue(ov::kAppPathsValue, binDir() + "/")));
+        }
+        env_.set("OV_REGISTRY_FILE", relative ? "registry.reg" : registry);
+        const std::string sample = sourceDir() + "/samples/astronaut.png";
+        const std::string errors = dir_.str("ovhost-errors.txt");
+        std::filesystem::remove(dir_.str("road.png"));
+        ASSERT_EQ(ovhost(sample, dir_.str("road.png"), "--save-params '" + dir_.str("saved.txt") + "'",
+                         "2>'" + errors + "'", kNoWaitingForEver, dir_.str()),
+                  0)
+            << ovtest::readFile(errors);
+        EXPECT_NE(ovtest::readFile(errors).find("ovbrevinor3_x64: Cannot find preset folder.  Please re-install.\n"),
+                  std::string::npos)
+            << ovtest::readFile(errors);
+        expectTheEngineAlone(sample, dir_.str("road.png"));
+        EXPECT_NE(ovtest::readFile(dir_.str("saved.txt")).find("bvsz 0.8\n"), std::string::npos);
+    }
+}
+
 // A 16-bit TIFF made from the sample photograph; the reference is the engine called here on the
 // rows that ovImageIO loads, saved back by ovImageIO.
 TEST_F(WholeRoadTest, Tiff16MatchesTheEngineAlone)

@@ -3,6 +3,7 @@
 // without a display, and its failure reported on standard error instead of a box nobody sees.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -122,6 +123,48 @@ TEST_F(HeadlessHostRun, AReplayIgnoresADisplayThatCannotBeReached)
     EXPECT_EQ(ov::readOutStatus(host.record()), STATUS_OK) << ov::errorTextOf(host.record());
     EXPECT_TRUE(host.rowsInverted());
     EXPECT_EQ(run.err, "");
+}
+
+// The boxes a replay meets on its way (the preset folder not found, a preset file refused) cannot
+// be answered: their texts go to standard error, and the replay goes on as after OK in each box.
+TEST_F(HeadlessHostRun, AReplayWritesItsBoxesToStandardErrorAndGoesOn)
+{
+    struct Case {
+        const char* name;
+        bool installPath;  // the registry names the install folder
+        bool refusedFile;  // the preset folder holds a file of a format before the first
+        const char* line;  // on standard error
+    };
+    const Case cases[] = {
+        {"no install folder", false, false, "ovbrevinor3_x64: Cannot find preset folder.  Please re-install.\n"},
+        {"a refused preset file", true, true,
+         "ovbrevinor3_x64: Cannot import preset. The preset format is not compatible with the plug-in.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorProgramStage stage(EditorProgram::Real, EngineLibrary::Fake);
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            stage.env().unset(name);
+        if (!c.installPath) {
+            // A registry that names the editor's folder only.
+            const std::string file = stage.file("without-install.reg").string();
+            auto store = std::make_shared<ov::RegFileStore>(file);
+            auto key = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kAppPathsKey, true, true);
+            ASSERT_TRUE(key && key->setValue(ov::stringValue(ov::kAppPathsValue, stage.folder().string() + "/")));
+            stage.env().set("OV_REGISTRY_FILE", file);
+        }
+        if (c.refusedFile)
+            ovtest::writeFile((stage.file("install") / "Presets" / "old.ovp").string(),
+                              "<?xml version=\"1.0\"?>\n<root><OrvelWorks><OrvelBrevinor Version=\"0.9\">"
+                              "<Look NAME=\"Look\" Mod=\"1\"/></OrvelBrevinor></OrvelWorks></root>\n");
+        HostSegments host(IMAGE_TYPE_RGB16, 0);
+        stage.env().set(ov::kShmRunVariable, host.run().text());
+        const ProgramRun run = stage.run({}, kNoWaitingForEver);
+        EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+        EXPECT_EQ(ov::readOutStatus(host.record()), STATUS_OK) << ov::errorTextOf(host.record());
+        EXPECT_TRUE(host.rowsInverted());
+        EXPECT_EQ(run.err, c.line);
+    }
 }
 
 // Started by hand without a host and without a display: no window, no box, exit status -1.
