@@ -176,6 +176,32 @@ TEST_F(WholeRoadTest, AReplayWithoutTheInstallFolderEndsWithTheResult)
     }
 }
 
+// A parameter file gives the result the window gives for it: a value beyond a control's range is
+// taken at the control's limit, and the parameters handed back are the limits.
+TEST_F(WholeRoadTest, AReplayTakesValuesBeyondTheControlsAtTheirLimits)
+{
+    struct Case {
+        const char* given;
+        const char* limits;
+    };
+    const Case cases[] = {
+        {"bvsz 2.5\n", "bvsz 1\n"},
+        {"bvsz 0.8\ndk__ 9\nlb__ -3\ndmd_ 12\nomd_ -2\n", "bvsz 0.8\ndk__ 5\nlb__ -1\ndmd_ 7\nomd_ 0\n"},
+    };
+    const std::string sample = sourceDir() + "/samples/astronaut.png";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        ovtest::writeFile(dir_.str("params.txt"), c.given);
+        ASSERT_EQ(ovhost(sample, dir_.str("given.png"), "--save-params '" + dir_.str("given.txt") + "'"), 0);
+        ovtest::writeFile(dir_.str("params.txt"), c.limits);
+        ASSERT_EQ(ovhost(sample, dir_.str("limits.png"), "--save-params '" + dir_.str("limits.txt") + "'"), 0);
+        EXPECT_EQ(ovtest::readFile(dir_.str("given.png")), ovtest::readFile(dir_.str("limits.png")));
+        EXPECT_EQ(ovtest::readFile(dir_.str("given.txt")), ovtest::readFile(dir_.str("limits.txt")));
+    }
+    EXPECT_NE(ovtest::readFile(dir_.str("given.txt")).find("dk__ 5\n"), std::string::npos)
+        << ovtest::readFile(dir_.str("given.txt"));
+}
+
 // A 16-bit TIFF made from the sample photograph; the reference is the engine called here on the
 // rows that ovImageIO loads, saved back by ovImageIO.
 TEST_F(WholeRoadTest, Tiff16MatchesTheEngineAlone)
