@@ -3,19 +3,11 @@
 #include <stdlib.h>
 
 namespace ov {
-namespace {
 
-bool named(const char* variable)
+bool chooseOffscreenPlatformWithoutWindow(bool showsWindow)
 {
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
-}  // namespace
-
-bool chooseOffscreenPlatformWithoutDisplay(bool showsWindow)
-{
-    if (showsWindow || named("QT_QPA_PLATFORM") || named("DISPLAY") || named("WAYLAND_DISPLAY"))
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (showsWindow || (platform && *platform))
         return false;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return true;

@@ -23,6 +23,7 @@
 #include "core/ThrownText.h"
 #include "core/Trace.h"
 #include "core/Translation.h"
+#include "core/UnattendedBoxes.h"
 #include "engine/OvImProc.h"
 #include "window/OvStyle.h"
 
@@ -69,10 +70,11 @@ int runEditor(int argc, char** argv, const EditorRunHooks& hooks)
     // Host mode shows a window only when the run record asks for one; without a host it shows
     // nothing at all.
     const bool showsWindow = rawArgc > 1 || ov::peekShowUI(ov::ShmRunQualifier::fromEnvironment()) == 1;
-    ov::chooseOffscreenPlatformWithoutDisplay(showsWindow);
+    ov::chooseOffscreenPlatformWithoutWindow(showsWindow);
     OVApp app(argc, argv);
     terminationSignals.watch(app);
-    setFatalErrorBoxUnattended(QGuiApplication::platformName() == QLatin1String("offscreen"));
+    // Nobody answers a box of a run without a window, nor one on a platform without a screen.
+    setUnattendedRun(!showsWindow || QGuiApplication::platformName() == QLatin1String("offscreen"));
     setUpApplication();
     ScopedTrace trace;
     traceValue("OQ-Main() Brevinor 3 - begin", QDateTime::currentDateTime());

@@ -4,16 +4,15 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 
-#include <cstdio>
 #include <utility>
 
 #include "core/MakerSite.h"
 #include "core/Trace.h"
+#include "core/UnattendedBoxes.h"
 
 namespace {
 
@@ -26,25 +25,10 @@ struct OvFatalError {
 constexpr char kDumpButtonName[] = "dumpTraceButton";
 constexpr char kSearchButtonName[] = "searchKnowledgeBaseButton";
 
-bool unattendedBoxes = false;
-
-// "<main text>: <detail>" on standard error, for a box that nobody can see.
-void reportOnStandardError(const QMessageBox& box)
-{
-    const QString detail = box.informativeText().section("<p>", 0, 0);
-    const QString line = box.text() + (detail.isEmpty() ? QString() : ": " + detail);
-    std::fprintf(stderr, "ovbrevinor3_x64: %s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
+// Nobody to answer the box (UnattendedBoxes): Cancel, which asks nothing more.
 FatalChoice execBox(QMessageBox& box)
 {
-    if (unattendedBoxes) {
-        reportOnStandardError(box);
-        return FatalChoice::Cancel;
-    }
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
+    QAbstractButton* clicked = execMessageBox(box, fatalChoiceButton(box, FatalChoice::Cancel));
     if (clicked && clicked->objectName() == kDumpButtonName)
         return FatalChoice::DumpTrace;
     if (clicked && clicked->objectName() == kSearchButtonName)
@@ -54,7 +38,7 @@ FatalChoice execBox(QMessageBox& box)
 
 QString askWithSaveDialog(const QString& proposed)
 {
-    return QFileDialog::getSaveFileName(nullptr, OvFatalError::tr("Save File"), proposed);
+    return askSaveFileName(nullptr, OvFatalError::tr("Save File"), proposed);
 }
 
 void openWithDesktop(const QUrl& url) { QDesktopServices::openUrl(url); }
@@ -78,8 +62,6 @@ FatalErrorHooks setFatalErrorHooks(FatalErrorHooks replacement)
         hooks().openUrl = std::move(replacement.openUrl);
     return previous;
 }
-
-void setFatalErrorBoxUnattended(bool unattended) { unattendedBoxes = unattended; }
 
 QString fatalMainText(int code, const QString& title)
 {

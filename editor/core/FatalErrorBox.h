@@ -21,7 +21,8 @@ class QMessageBox;
 enum class FatalChoice { DumpTrace, SearchKnowledgeBase, Cancel };
 
 struct FatalErrorHooks {
-    // Runs the built box and tells which button was chosen (default: exec, Cancel on closing).
+    // Runs the built box and tells which button was chosen (default: exec, Cancel on closing;
+    // in a run that nobody can answer, Cancel at once, the box's text on standard error).
     std::function<FatalChoice(QMessageBox& box)> runBox;
     // Asks for the dump's file name, proposing one; empty when cancelled (default: save dialog).
     std::function<QString(const QString& proposed)> askSaveFileName;
@@ -31,11 +32,6 @@ struct FatalErrorHooks {
 
 // Replaces the hooks (an empty member keeps the default); returns the previous ones.
 FatalErrorHooks setFatalErrorHooks(FatalErrorHooks hooks);
-
-// Whether nobody can see the box (the run has no display: the offscreen platform). Then the
-// default runBox does not run it, which would wait for ever: it writes the box's text and detail
-// to standard error and answers Cancel.
-void setFatalErrorBoxUnattended(bool unattended);
 
 // "Error Code: <code>", after "<title> - " when the title is not empty.
 QString fatalMainText(int code, const QString& title);

@@ -1,14 +1,15 @@
 #include "presets/PresetPrompter.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "core/UnattendedBoxes.h"
 #include "presets/OvSavePresetDialog.h"
 
 namespace {
 
-int runBox(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+QMessageBox::StandardButton runBox(const QString& text, QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box;
     box.setObjectName("presetMessageBox");
@@ -16,7 +17,7 @@ int runBox(const QString& text, QMessageBox::StandardButtons buttons, QMessageBo
     box.setText(text);
     box.setStandardButtons(buttons);
     box.setDefaultButton(defaultButton);
-    return box.exec();
+    return box.standardButton(execMessageBox(box));
 }
 
 }  // namespace
@@ -30,12 +31,12 @@ bool PresetPrompter::askYesNo(const QString& text)
 
 QString PresetPrompter::openFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(nullptr, caption, folder, filter);
+    return askOpenFileName(nullptr, caption, folder, filter);
 }
 
 QString PresetPrompter::saveFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(nullptr, caption, folder, filter);
+    return askSaveFileName(nullptr, caption, folder, filter);
 }
 
-bool PresetPrompter::runSaveDialog(OvSavePresetDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+bool PresetPrompter::runSaveDialog(OvSavePresetDialog& dialog) { return execDialog(dialog) == QDialog::Accepted; }

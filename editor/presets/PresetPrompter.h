@@ -3,7 +3,8 @@
 // modal dialog; the panel holds the real one unless a test gives it another.
 //
 // The boxes are modal, without parent and without a title of their own, and show the application
-// icon (":/resources/myApp_icon.png").
+// icon (":/resources/myApp_icon.png"). In a run that nobody can answer they are not shown
+// (core/UnattendedBoxes.h).
 #pragma once
 
 #include <QString>

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/EditorSettings.h"
+#include "core/UnattendedBoxes.h"
 #include "update/InstallerFile.h"
 #include "update/UpdateDescription.h"
 #include "update/UpdateHost.h"
@@ -92,6 +93,9 @@ void OvUpdateManager::autoUpd_Check(bool automatic)
     if (mainWindow->closingStarted())
         return;
     if (automatic) {
+        // An update found in a run that nobody answers could be neither offered nor taken.
+        if (isUnattendedRun())
+            return;
         QSettings settings(kSettingsOrganization, kSettingsApplication);
         const QDate today = options_.today();
         const QString last = settings.value(kLastAutoUpdateKey, kFirstUpdateDate).toString();

@@ -49,8 +49,9 @@ public:
     explicit OvUpdateManager(UpdateHost* mainWindow, UpdateManagerOptions options = UpdateManagerOptions());
     ~OvUpdateManager() override;
 
-    // Starts a check: automatic (at most once a day, silent unless there is an update) or asked
-    // for by the user (with progress and a box for every outcome).
+    // Starts a check: automatic (at most once a day, silent unless there is an update; none in a
+    // run that nobody can answer) or asked for by the user (with progress and a box for every
+    // outcome).
     void autoUpd_Check(bool automatic);
 
     // An installer download is running.

@@ -2,9 +2,10 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "core/UnattendedBoxes.h"
 
 namespace {
 
@@ -12,15 +13,11 @@ namespace {
 constexpr char kInstallButtonName[] = "installButton";
 constexpr char kSaveButtonName[] = "saveButton";
 
-UpdateButton execBox(QMessageBox& box)
-{
-    box.exec();
-    return updateButtonOf(box, box.clickedButton());
-}
+UpdateButton execBox(QMessageBox& box) { return updateButtonOf(box, execMessageBox(box)); }
 
 QString askWithSaveDialog(QWidget* parent, const QString& proposed)
 {
-    return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("OvUpdateManager", "Save File"), proposed);
+    return askSaveFileName(parent, QCoreApplication::translate("OvUpdateManager", "Save File"), proposed);
 }
 
 }  // namespace

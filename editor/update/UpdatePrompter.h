@@ -23,7 +23,8 @@ struct UpdatePrompter {
     std::function<QString(QWidget* parent, const QString& proposed)> askSaveFileName;
 };
 
-// The prompter that asks the user: exec on the box, the save-file dialog.
+// The prompter that asks the user: exec on the box, the save-file dialog (neither is shown in a
+// run that nobody can answer: core/UnattendedBoxes.h).
 UpdatePrompter defaultUpdatePrompter();
 
 // The box's button for a choice, null when the box does not offer it.

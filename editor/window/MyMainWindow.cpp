@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +20,7 @@
 #include "core/InstallFolder.h"
 #include "core/SystemLocale.h"
 #include "core/Trace.h"
+#include "core/UnattendedBoxes.h"
 #include "image/MyImageData.h"
 #include "presets/OvPresets.h"
 #include "update/OvUpdateManager.h"
@@ -419,9 +419,7 @@ void MyMainWindow::loadPresetFolder()
 {
     bool found = false;
     const QString folder = installFolder(&found);
-    if (!found) {
-        QMessageBox::information(nullptr, "OrvelBrevinor", tr("Cannot find preset folder.  Please re-install."),
-                                 QMessageBox::Ok);
-    }
+    if (!found)
+        showInformation("OrvelBrevinor", tr("Cannot find preset folder.  Please re-install."));
     presets->loadPresets(folder + "Presets", "OrvelBrevinor");
 }

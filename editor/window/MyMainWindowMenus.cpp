@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -18,6 +17,7 @@
 #include "core/EditorVersion.h"
 #include "core/InstallFolder.h"
 #include "core/SystemLocale.h"
+#include "core/UnattendedBoxes.h"
 #include "core/WebLinks.h"
 #include "presets/OvPresets.h"
 #include "update/OvUpdateManager.h"
@@ -95,7 +95,7 @@ void MyMainWindow::doPreferences()
 {
     // The dialog writes its settings itself; the window reads them where they are used.
     OvPreferencesDialog dialog;
-    dialog.exec();
+    execDialog(dialog);
 }
 
 void MyMainWindow::checkForUpdate()
@@ -109,7 +109,7 @@ void MyMainWindow::getUserGuide()
     bool found = false;
     const QString folder = installFolder(&found);
     if (!found)
-        QMessageBox::information(nullptr, "OrvelBrevinor", tr("Cannot find User's Guide"), QMessageBox::Ok);
+        showInformation("OrvelBrevinor", tr("Cannot find User's Guide"));
     // The desktop's failure to open the file is not reported.
     QDesktopServices::openUrl(userGuideUrl(folder, isJapaneseLocale()));
 }
@@ -126,13 +126,13 @@ void MyMainWindow::goToTutorialUrl() { openWebLink(WebLink::Tutorial); }
 
 void MyMainWindow::doAbout()
 {
-    QMessageBox::about(this, tr("About Orvel Brevinor"),
-                       tr("<h3>Orvel Brevinor V%1</h3>"
-                          "<p>Orvel Brevinor reduces a photograph to flat, uniform regions: it removes features "
-                          "smaller than the size you choose, can bring back chosen details, and can draw colour "
-                          "or mono edges over the result.</p>"
-                          "<p>Copyright &copy; Orvel Works. All rights reserved.</p>")
-                           .arg(ov::kEditorVersion));
+    showAbout(this, tr("About Orvel Brevinor"),
+              tr("<h3>Orvel Brevinor V%1</h3>"
+                 "<p>Orvel Brevinor reduces a photograph to flat, uniform regions: it removes features "
+                 "smaller than the size you choose, can bring back chosen details, and can draw colour "
+                 "or mono edges over the result.</p>"
+                 "<p>Copyright &copy; Orvel Works. All rights reserved.</p>")
+                  .arg(ov::kEditorVersion));
 }
 
 // ---- settings kept between runs ---------------------------------------------------------------

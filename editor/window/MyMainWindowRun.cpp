@@ -10,6 +10,7 @@
 #include "core/FlagScope.h"
 #include "core/SystemLocale.h"
 #include "core/Trace.h"
+#include "core/UnattendedBoxes.h"
 #include "image/MyImageData.h"
 #include "ovibrevinor30.h"
 #include "presets/OvPresets.h"
@@ -106,7 +107,7 @@ bool MyMainWindow::checkDownloadOnExit()
                               "download.\nDo you want to stop the download and exit the plug-in now?"));
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes)
+    if (box.standardButton(execMessageBox(box)) != QMessageBox::Yes)
         return false;
     stopUpdateDownload();
     return true;

@@ -28,6 +28,9 @@ using ovtest::TempDir;
 std::string binDir() { return std::getenv("OV_BIN_DIR"); }
 std::string sourceDir() { return std::getenv("OV_SOURCE_DIR"); }
 
+// A replay that would wait for an answer ends after a minute instead of holding up the suite.
+constexpr char kNoWaitingForEver[] = "timeout 60";
+
 // The flattening action: its parameter file for ovhost, and the same values as parameters.
 constexpr char kParamsText[] = "bvsz 0.8\ndk__ 1\n";
 piParam flatteningParams()
@@ -63,14 +66,15 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // ovhost with the flattening action; extra goes in front of the files (--module M, say) and
-    // behind the command (a redirection).
+    // ovhost with the action of params.txt; extra goes in front of the files (--module M, say)
+    // and behind the command (a redirection); prefix in front of ovhost (timeout 60, say), which
+    // runs in folder (default: the current one).
     int ovhost(const std::string& input, const std::string& output, const std::string& extra = "",
-               const std::string& redirection = "")
+               const std::string& redirection = "", const std::string& prefix = "", const std::string& folder = "")
     {
-        std::string command = "'";
-        command += binDir() + "/ovhost' " + extra + " --params '" + dir_.str("params.txt") + "' '" + input + "' '" +
-                   output + "' " + redirection;
+        std::string command = folder.empty() ? std::string() : "cd '" + folder + "' && ";
+        command += prefix + " '" + binDir() + "/ovhost' " + extra + " --params '" + dir_.str("params.txt") + "' '" +
+                   input + "' '" + output + "' " + redirection;
         return shell(command);
     }
 
@@ -125,6 +129,77 @@ TEST_F(WholeRoadTest, AReplayNeedsNoDisplay)
         << ovtest::readFile(errors);
     EXPECT_EQ(ovtest::readFile(errors), "");
     expectTheEngineAlone(sample, dir_.str("road.png"));
+}
+
+// With DISPLAY naming a server that does not exist (a stale SSH session's, a closed virtual
+// display) and no platform named, the replay runs as it does without a display.
+TEST_F(WholeRoadTest, AReplayIgnoresADisplayThatCannotBeReached)
+{
+    env_.unset("WAYLAND_DISPLAY");
+    env_.unset("QT_QPA_PLATFORM");
+    env_.set("DISPLAY", ":59");
+    const std::string sample = sourceDir() + "/samples/astronaut.png";
+    const std::string errors = dir_.str("ovhost-errors.txt");
+    ASSERT_EQ(ovhost(sample, dir_.str("road.png"), "", "2>'" + errors + "'", kNoWaitingForEver), 0)
+        << ovtest::readFile(errors);
+    EXPECT_EQ(ovtest::readFile(errors), "");
+    expectTheEngineAlone(sample, dir_.str("road.png"));
+}
+
+// An installation whose folder the editor cannot find (the registry without InstallPath, or a
+// relative OV_REGISTRY_FILE, which the editor reads from its own folder) still replays the action:
+// the filter needs no presets. The box the editor would show goes to standard error.
+TEST_F(WholeRoadTest, AReplayWithoutTheInstallFolderEndsWithTheResult)
+{
+    for (const bool relative : {false, true}) {
+        SCOPED_TRACE(relative ? "relative registry file" : "registry without InstallPath");
+        std::string registry = dir_.str("registry.reg");
+        if (!relative) {
+            registry = dir_.str("without-install.reg");
+            auto store = std::make_shared<ov::RegFileStore>(registry);
+            auto app = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kAppPathsKey, true, true);
+            ASSERT_TRUE(app && app->setValue(ov::stringValue(ov::kAppPathsValue, binDir() + "/")));
+        }
+        env_.set("OV_REGISTRY_FILE", relative ? "registry.reg" : registry);
+        const std::string sample = sourceDir() + "/samples/astronaut.png";
+        const std::string errors = dir_.str("ovhost-errors.txt");
+        std::filesystem::remove(dir_.str("road.png"));
+        ASSERT_EQ(ovhost(sample, dir_.str("road.png"), "--save-params '" + dir_.str("saved.txt") + "'",
+                         "2>'" + errors + "'", kNoWaitingForEver, dir_.str()),
+                  0)
+            << ovtest::readFile(errors);
+        EXPECT_NE(ovtest::readFile(errors).find("ovbrevinor3_x64: Cannot find preset folder.  Please re-install.\n"),
+                  std::string::npos)
+            << ovtest::readFile(errors);
+        expectTheEngineAlone(sample, dir_.str("road.png"));
+        EXPECT_NE(ovtest::readFile(dir_.str("saved.txt")).find("bvsz 0.8\n"), std::string::npos);
+    }
+}
+
+// A parameter file gives the result the window gives for it: a value beyond a control's range is
+// taken at the control's limit, and the parameters handed back are the limits.
+TEST_F(WholeRoadTest, AReplayTakesValuesBeyondTheControlsAtTheirLimits)
+{
+    struct Case {
+        const char* given;
+        const char* limits;
+    };
+    const Case cases[] = {
+        {"bvsz 2.5\n", "bvsz 1\n"},
+        {"bvsz 0.8\ndk__ 9\nlb__ -3\ndmd_ 12\nomd_ -2\n", "bvsz 0.8\ndk__ 5\nlb__ -1\ndmd_ 7\nomd_ 0\n"},
+    };
+    const std::string sample = sourceDir() + "/samples/astronaut.png";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        ovtest::writeFile(dir_.str("params.txt"), c.given);
+        ASSERT_EQ(ovhost(sample, dir_.str("given.png"), "--save-params '" + dir_.str("given.txt") + "'"), 0);
+        ovtest::writeFile(dir_.str("params.txt"), c.limits);
+        ASSERT_EQ(ovhost(sample, dir_.str("limits.png"), "--save-params '" + dir_.str("limits.txt") + "'"), 0);
+        EXPECT_EQ(ovtest::readFile(dir_.str("given.png")), ovtest::readFile(dir_.str("limits.png")));
+        EXPECT_EQ(ovtest::readFile(dir_.str("given.txt")), ovtest::readFile(dir_.str("limits.txt")));
+    }
+    EXPECT_NE(ovtest::readFile(dir_.str("given.txt")).find("dk__ 5\n"), std::string::npos)
+        << ovtest::readFile(dir_.str("given.txt"));
 }
 
 // A 16-bit TIFF made from the sample photograph; the reference is the engine called here on the

@@ -3,6 +3,7 @@
 // without a display, and its failure reported on standard error instead of a box nobody sees.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,9 @@ using ovtest::EngineLibrary;
 using ovtest::HostSegments;
 using ovtest::ProgramRun;
 
+// A run that would wait for an answer ends after a minute instead of holding up the suite.
+constexpr char kNoWaitingForEver[] = "timeout 60";
+
 struct PlatformCase {
     const char* name;
     bool showsWindow;
@@ -28,16 +32,23 @@ struct PlatformCase {
     const char* platformAfter;  // QT_QPA_PLATFORM afterwards, or null for unset
 };
 
-TEST(DisplayPlatform, OffscreenOnlyWithoutWindowDisplayAndPlatform)
+TEST(DisplayPlatform, OffscreenForEveryRunWithoutWindowUnlessAPlatformIsNamed)
 {
+    // A display named for a run without a window may be one that cannot be reached (a stale SSH
+    // session's, a closed virtual display): it is not used.
     // clang-format off
     const PlatformCase cases[] = {
         {"no window, nothing named", false, nullptr, nullptr, nullptr, true, "offscreen"},
         {"no window, empty names", false, "", "", "", true, "offscreen"},
-        {"no window, X display", false, ":5", nullptr, nullptr, false, nullptr},
-        {"no window, Wayland display", false, nullptr, "wayland-0", nullptr, false, nullptr},
+        {"no window, X display", false, ":5", nullptr, nullptr, true, "offscreen"},
+        {"no window, remote X display", false, "localhost:10.0", nullptr, nullptr, true, "offscreen"},
+        {"no window, Wayland display", false, nullptr, "wayland-0", nullptr, true, "offscreen"},
+        {"no window, both displays", false, ":0", "wayland-0", nullptr, true, "offscreen"},
         {"no window, platform named", false, nullptr, nullptr, "xcb", false, "xcb"},
+        {"no window, platform and display named", false, ":0", nullptr, "xcb", false, "xcb"},
+        {"no window, offscreen named", false, ":0", nullptr, "offscreen", false, "offscreen"},
         {"window, nothing named", true, nullptr, nullptr, nullptr, false, nullptr},
+        {"window, X display", true, ":5", nullptr, nullptr, false, nullptr},
     };
     // clang-format on
     for (const PlatformCase& c : cases) {
@@ -51,7 +62,7 @@ TEST(DisplayPlatform, OffscreenOnlyWithoutWindowDisplayAndPlatform)
             else
                 env.unset(name);
         }
-        EXPECT_EQ(ov::chooseOffscreenPlatformWithoutDisplay(c.showsWindow), c.chosen);
+        EXPECT_EQ(ov::chooseOffscreenPlatformWithoutWindow(c.showsWindow), c.chosen);
         const char* after = std::getenv("QT_QPA_PLATFORM");
         EXPECT_EQ(after ? std::optional<std::string>(after) : std::nullopt,
                   c.platformAfter ? std::optional<std::string>(c.platformAfter) : std::nullopt);
@@ -98,6 +109,62 @@ TEST_F(HeadlessHostRun, AFailureIsReportedOnStandardError)
     EXPECT_NE(run.err.find("ovbrevinor3_x64: Unsupported image type - Error Code: 2006: 3\n"), std::string::npos)
         << run.err;
     EXPECT_TRUE(host.rowsUntouched());
+}
+
+// A display that cannot be reached (a stale SSH session's, a closed virtual display) is no
+// concern of a replay, which shows no window.
+TEST_F(HeadlessHostRun, AReplayIgnoresADisplayThatCannotBeReached)
+{
+    HostSegments host(IMAGE_TYPE_RGB8, 0);
+    stage_.env().set(ov::kShmRunVariable, host.run().text());
+    stage_.env().set("DISPLAY", ":59");
+    const ProgramRun run = stage_.run({}, kNoWaitingForEver);
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_EQ(ov::readOutStatus(host.record()), STATUS_OK) << ov::errorTextOf(host.record());
+    EXPECT_TRUE(host.rowsInverted());
+    EXPECT_EQ(run.err, "");
+}
+
+// The boxes a replay meets on its way (the preset folder not found, a preset file refused) cannot
+// be answered: their texts go to standard error, and the replay goes on as after OK in each box.
+TEST_F(HeadlessHostRun, AReplayWritesItsBoxesToStandardErrorAndGoesOn)
+{
+    struct Case {
+        const char* name;
+        bool installPath;  // the registry names the install folder
+        bool refusedFile;  // the preset folder holds a file of a format before the first
+        const char* line;  // on standard error
+    };
+    const Case cases[] = {
+        {"no install folder", false, false, "ovbrevinor3_x64: Cannot find preset folder.  Please re-install.\n"},
+        {"a refused preset file", true, true,
+         "ovbrevinor3_x64: Cannot import preset. The preset format is not compatible with the plug-in.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorProgramStage stage(EditorProgram::Real, EngineLibrary::Fake);
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            stage.env().unset(name);
+        if (!c.installPath) {
+            // A registry that names the editor's folder only.
+            const std::string file = stage.file("without-install.reg").string();
+            auto store = std::make_shared<ov::RegFileStore>(file);
+            auto key = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kAppPathsKey, true, true);
+            ASSERT_TRUE(key && key->setValue(ov::stringValue(ov::kAppPathsValue, stage.folder().string() + "/")));
+            stage.env().set("OV_REGISTRY_FILE", file);
+        }
+        if (c.refusedFile)
+            ovtest::writeFile((stage.file("install") / "Presets" / "old.ovp").string(),
+                              "<?xml version=\"1.0\"?>\n<root><OrvelWorks><OrvelBrevinor Version=\"0.9\">"
+                              "<Look NAME=\"Look\" Mod=\"1\"/></OrvelBrevinor></OrvelWorks></root>\n");
+        HostSegments host(IMAGE_TYPE_RGB16, 0);
+        stage.env().set(ov::kShmRunVariable, host.run().text());
+        const ProgramRun run = stage.run({}, kNoWaitingForEver);
+        EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+        EXPECT_EQ(ov::readOutStatus(host.record()), STATUS_OK) << ov::errorTextOf(host.record());
+        EXPECT_TRUE(host.rowsInverted());
+        EXPECT_EQ(run.err, c.line);
+    }
 }
 
 // Started by hand without a host and without a display: no window, no box, exit status -1.

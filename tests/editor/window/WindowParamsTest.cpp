@@ -12,11 +12,13 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <set>
 #include <thread>
 
+#include "parammap/EngineValues.h"
 #include "presets/PresetItem.h"
 #include "support/WindowBehaviourFixture.h"
 #include "window/OvSlider.h"
@@ -238,6 +240,92 @@ TEST_F(WindowParams, KeepsValuesOutsideTheControlsWithoutFailing)
     // The engine got every one of these and the window is still there.
     EXPECT_FALSE(calls().empty());
     EXPECT_TRUE(window->isVisible());
+}
+
+// The parameters a run starts with (the host's, from an action's parameter file, say) beyond the
+// controls' ranges: shown or not, the window takes them at the controls' limits, so that the
+// replay computes and hands back what the window shows.
+struct LimitCase {
+    const char* code;
+    double given;
+    double held;
+};
+
+TEST_F(WindowParams, StartsFromTheValuesTheControlsHoldShownOrNot)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double intMin = std::numeric_limits<std::int32_t>::min();
+    const std::vector<std::vector<LimitCase>> starts = {
+        {{"BVSZ", 2.5, 1},
+         {"FTBT", 10.5, 10},
+         {"DTBT", 7, 5},
+         {"DTSM", 0.75, 0.5},
+         {"LB", 1.5, 1},
+         {"LK", inf, 4},
+         {"DT", 250, 100},
+         {"EFTN", 1e300, 10},
+         {"OMD", 3, 2},
+         {"SCS", 2, 1},
+         {"DMD", 9, 7},
+         {"DINV", 5, 1},
+         {"DK", 2.5, 2.5},
+         {"DS", 1, 1}},
+        {{"BVSZ", -0.5, 0},
+         {"DTBT", 0.1, 0.2},
+         {"STBT", 0, 0.2},
+         {"LB", -3, -1},
+         {"SAT", -inf, 0},
+         {"DT", -1, 0},
+         {"DS", nan, 0},
+         {"DTTH", nan, 0},
+         {"OMD", -1, 0},
+         {"SCS", intMin, 0},
+         {"DMD", -4, 0},
+         {"DINV", -1, 0},
+         {"DTLG", 0.35, 0.35},
+         {"DBRV", 0, 0}},
+    };
+    TestImage image(120, 90);
+    for (const std::vector<LimitCase>& start : starts) {
+        piParam given = ov::defaultParams();
+        piParam held = ov::defaultParams();
+        for (const LimitCase& c : start) {
+            const ov::ParamDef& entry = *ov::findParamByCode(c.code);
+            if (entry.isInt()) {
+                given.*entry.intField = std::int32_t(c.given);
+                held.*entry.intField = std::int32_t(c.held);
+            } else {
+                given.*entry.realField = c.given;
+                held.*entry.realField = c.held;
+            }
+        }
+        for (const bool shown : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << start.front().code << " " << start.front().given << (shown ? ", shown" : ", replayed"));
+            auto window = makeStandIn(image, given);
+            if (shown)
+                showLaidOut(*window);
+            ASSERT_TRUE(window->doPreProcessing(shown));
+            window->findChild<QTimer*>("resizeTimer")->stop();
+            calls().clear();
+            window->okClicked();
+            EXPECT_EQ(window->errorCode, 0);
+            for (const LimitCase& c : start) {
+                SCOPED_TRACE(c.code);
+                EXPECT_EQ(ov::paramValue(window->currentParams, *ov::findParamByCode(c.code)), c.held);
+                EXPECT_EQ(window->paramMap[c.code], c.held);
+                if (const auto* slider = window->findChild<OvSlider*>(c.code)) {
+                    EXPECT_EQ(slider->value, c.held);
+                }
+            }
+            EXPECT_EQ(std::memcmp(&window->currentParams, &held, sizeof held), 0);
+            // The engine computed the limits.
+            ASSERT_EQ(calls().size(), 1u);
+            const OvFilterValues limits = mapParams(held, image.width());
+            EXPECT_EQ(std::memcmp(&calls()[0].values, &limits, sizeof limits), 0);
+        }
+    }
 }
 
 TEST_F(WindowParams, ResetAllAddsTheEntryBeforeComputingEvenAtTheDefaults)
