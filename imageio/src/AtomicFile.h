@@ -14,6 +14,7 @@
 #pragma once
 
 #include "FileIdentity.h"
+#include "hostrows/UniqueFd.h"
 
 #include <optional>
 #include <string>
@@ -31,7 +32,7 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Open for reading and writing.
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     // True when the new file has no name until commit.
     bool unnamed() const { return unnamed_; }
     // Throws ImageIOError WRITE or CHANGED; the target is then untouched.
@@ -45,8 +46,8 @@ private:
 
     std::string target_;  // the file that is replaced, links resolved (for messages)
     std::string name_;    // its name in folder_
-    int folder_ = -1;
-    int fd_ = -1;
+    UniqueFd folder_;
+    UniqueFd fd_;
     bool unnamed_ = false;
     std::string tempName_;  // the new file's name in folder_ once it has one
     std::optional<FileIdentity> expected_;
