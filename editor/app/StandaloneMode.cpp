@@ -86,12 +86,15 @@ private:
     bool loaded_ = false;
 };
 
-// The detail of the box for a failed save: the system's reason when there is one (such as
-// "Permission denied" or "No space left on device"), else the library's.
+// The detail of the box for a failed save: a write-protected file says so; else the system's
+// reason when there is one (such as "Permission denied" or "No space left on device"), else the
+// library's.
 QString saveFailureDetail(const ImageIOLibrary& io, int result)
 {
     int systemError = 0;
     const char* text = io.lastError(&systemError);
+    if (result == OV_IMAGEIO_ERR_PROTECTED)
+        return QCoreApplication::translate("OvMain", "The file is write-protected.");
     if (systemError != 0)
         return QString::fromLocal8Bit(std::strerror(systemError));
     if (result == OV_IMAGEIO_ERR_CHANGED)

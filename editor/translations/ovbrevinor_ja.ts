@@ -520,6 +520,10 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
         <translation>ファイルは開いた後に置き換え、移動または削除されました。</translation>
     </message>
     <message>
+        <source>The file is write-protected.</source>
+        <translation>ファイルは書き込み禁止になっています。</translation>
+    </message>
+    <message>
         <source>The image is too large for the memory available.</source>
         <translation>画像が大きすぎて、使用できるメモリに収まりません。</translation>
     </message>

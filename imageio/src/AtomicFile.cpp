@@ -131,7 +131,11 @@ void AtomicFile::checkTarget()
     if ((expected_ && found != *expected_) || (existing_ && found != FileIdentity::of(*existing_)) ||
         (!existing_ && fd_))
         failChanged(target_);
-    // Refused as an in-place write would be: write protection, read-only file systems, ACLs.
+    // A file whose owner may not write it is write-protected for everyone: root may write any
+    // file, but a protected photo is not replaced behind its owner's back.
+    if (!(st.st_mode & S_IWUSR))
+        throw ImageIOError(OV_IMAGEIO_ERR_PROTECTED, target_ + ": the file is write-protected");
+    // Refused as an in-place write would be: read-only file systems, another user's file, ACLs.
     if (::faccessat(folder_.get(), name_.c_str(), W_OK, AT_EACCESS) != 0)
         failWrite(target_, errno);
     existing_ = st;
