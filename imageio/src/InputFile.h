@@ -11,7 +11,8 @@ namespace ov::imageio {
 
 class InputFile {
 public:
-    // Throws ImageIOError OPEN when the path cannot be opened or is no regular file.
+    // Throws ImageIOError OPEN when the path cannot be opened (with the system's error) or is no
+    // regular file (EISDIR for a folder, EINVAL for any other kind).
     explicit InputFile(const char* path);
 
     int fd() const { return fd_.get(); }
