@@ -66,12 +66,15 @@ int runEditor(int argc, char** argv, const EditorRunHooks& hooks)
     const std::optional<std::string> file = argc > 2 ? std::optional<std::string>(argv[2]) : std::nullopt;
 
     ov::TerminationSignals terminationSignals;
-    const ov::RuntimeFolder runtimeFolder;
+    ov::RuntimeFolder runtimeFolder;
     // Host mode shows a window only when the run record asks for one; without a host it shows
     // nothing at all.
     const bool showsWindow = rawArgc > 1 || ov::peekShowUI(ov::ShmRunQualifier::fromEnvironment()) == 1;
     ov::chooseOffscreenPlatformWithoutWindow(showsWindow);
     OVApp app(argc, argv);
+    // Only the platform's start reads the runtime folder; the programs the editor starts get the
+    // environment it was started with.
+    runtimeFolder.restoreEnvironment();
     terminationSignals.watch(app);
     // Nobody answers a box of a run without a window, nor one on a platform without a screen.
     setUnattendedRun(!showsWindow || QGuiApplication::platformName() == QLatin1String("offscreen"));

@@ -25,6 +25,7 @@ constexpr CodeReason kReasons[] = {
     {OV_IMAGEIO_ERR_MEMORY, QT_TRANSLATE_NOOP("OvImageIO", "out of memory")},
     {OV_IMAGEIO_ERR_WRITE, QT_TRANSLATE_NOOP("OvImageIO", "cannot write file")},
     {OV_IMAGEIO_ERR_CHANGED, QT_TRANSLATE_NOOP("OvImageIO", "file replaced since it was loaded")},
+    {OV_IMAGEIO_ERR_PROTECTED, QT_TRANSLATE_NOOP("OvImageIO", "file is write-protected")},
 };
 constexpr const char* kInternalError = QT_TRANSLATE_NOOP("OvImageIO", "internal error");
 

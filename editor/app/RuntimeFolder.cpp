@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include "hostrows/UniqueFd.h"
 
 namespace ov {
 namespace {
@@ -29,41 +29,16 @@ std::string octal(mode_t mode)
     return text;
 }
 
-// An open file descriptor, closed when it goes.
-class OpenFolder {
-public:
-    explicit OpenFolder(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
-    {}
-    ~OpenFolder()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// A folder of this run's own beside the user's, or nothing when it cannot be made.
-std::optional<std::string> makeOwnFolder(const std::string& base)
-{
-    std::string pattern = userRuntimeFolder(base) + ".XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        return std::nullopt;
-    // mkdtemp's mode is subject to the umask.
-    ::chmod(pattern.c_str(), kFolderMode);
-    return pattern;
-}
-
 }  // namespace
 
 std::string userRuntimeFolder(const std::string& base)
 {
     return base + "/ovbrevinor3-runtime-" + std::to_string(::geteuid());
+}
+
+std::string fallbackRuntimeFolder(const std::string& base, int number)
+{
+    return userRuntimeFolder(base) + "." + std::to_string(number);
 }
 
 std::optional<std::string> prepareUserRuntimeFolder(const std::string& path)
@@ -73,8 +48,8 @@ std::optional<std::string> prepareUserRuntimeFolder(const std::string& path)
         return std::string(std::strerror(errno));
     // Opened without following a link, and checked through the open folder, so that what is
     // checked is what was opened.
-    const OpenFolder folder(path);
-    if (folder.fd() < 0) {
+    const UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder) {
         const int err = errno;
         if (err != ELOOP && err != ENOTDIR)
             return std::string(std::strerror(err));
@@ -84,9 +59,9 @@ std::optional<std::string> prepareUserRuntimeFolder(const std::string& path)
     }
     // A folder made here may have lost bits to the umask.
     if (made)
-        ::fchmod(folder.fd(), kFolderMode);
+        ::fchmod(folder.get(), kFolderMode);
     struct stat status {};
-    if (::fstat(folder.fd(), &status) != 0)
+    if (::fstat(folder.get(), &status) != 0)
         return std::string(std::strerror(errno));
     if (!S_ISDIR(status.st_mode))
         return std::string("not a folder");
@@ -103,32 +78,38 @@ RuntimeFolder::RuntimeFolder()
     const char* named = std::getenv("XDG_RUNTIME_DIR");
     if (named && *named)
         return;
+    wasEmpty_ = named != nullptr;
     const std::string base = temporaryBase();
     const std::string user = userRuntimeFolder(base);
-    if (const std::optional<std::string> problem = prepareUserRuntimeFolder(user)) {
-        const std::optional<std::string> own = makeOwnFolder(base);
-        std::fprintf(stderr, "ovbrevinor3_x64: runtime folder %s not used: %s\n", user.c_str(), problem->c_str());
-        if (!own)
-            return;
-        created_ = *own;
-        ownFolder_ = true;
+    const std::optional<std::string> problem = prepareUserRuntimeFolder(user);
+    if (!problem) {
+        folder_ = user;
     } else {
-        created_ = user;
+        for (int number = 1; number <= kRuntimeFolderFallbacks && folder_.empty(); ++number) {
+            const std::string fallback = fallbackRuntimeFolder(base, number);
+            if (!prepareUserRuntimeFolder(fallback))
+                folder_ = fallback;
+        }
+        std::fprintf(stderr, "ovbrevinor3_x64: runtime folder %s not used: %s; %s\n", user.c_str(), problem->c_str(),
+                     folder_.empty() ? "none of the others could be used either" : ("using " + folder_).c_str());
+        if (folder_.empty())
+            return;
     }
-    ::setenv("XDG_RUNTIME_DIR", created_.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    named_ = true;
 }
 
-RuntimeFolder::~RuntimeFolder()
+RuntimeFolder::~RuntimeFolder() { restoreEnvironment(); }
+
+void RuntimeFolder::restoreEnvironment()
 {
-    if (created_.empty())
+    if (!named_)
         return;
-    ::unsetenv("XDG_RUNTIME_DIR");
-    if (ownFolder_) {
-        std::error_code ec;
-        std::filesystem::remove_all(created_, ec);
-    } else {
-        ::rmdir(created_.c_str());
-    }
+    named_ = false;
+    if (wasEmpty_)
+        ::setenv("XDG_RUNTIME_DIR", "", 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace ov

@@ -96,11 +96,14 @@ int traceLibraryReason(const ImageIOLibrary& io)
     return systemError;
 }
 
-// The detail of the box for a failed save: the system's reason when there is one (such as
-// "Permission denied" or "No space left on device"), else the library's, in the user's language.
+// The detail of the box for a failed save: a write-protected file says so; else the system's
+// reason when there is one (such as "Permission denied" or "No space left on device"), else the
+// library's, in the user's language.
 QString saveFailureDetail(const ImageIOLibrary& io, int result)
 {
     const int systemError = traceLibraryReason(io);
+    if (result == OV_IMAGEIO_ERR_PROTECTED)
+        return QCoreApplication::translate("OvMain", "The file is write-protected.");
     if (systemError != 0)
         return systemReason(systemError);
     if (result == OV_IMAGEIO_ERR_CHANGED)

@@ -1,6 +1,6 @@
 // SIGTERM, SIGHUP and SIGINT end the run as a cancel: nothing is written (in host mode the run
-// record answers "cancelled", in stand-alone mode the file stays as it is), the segments, the
-// runtime folder and the rest are released as after Cancel.
+// record answers "cancelled", in stand-alone mode the file stays as it is), the segments and the
+// rest are released as after Cancel.
 //
 // The handler itself only notes the request and writes one byte into a pipe (both
 // async-signal-safe); the pipe wakes the event loop, which is then left (the main window's loop

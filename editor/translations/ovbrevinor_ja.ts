@@ -523,6 +523,10 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
         <translation>読み込んだ後にファイルが置き換えられました</translation>
     </message>
     <message>
+        <source>file is write-protected</source>
+        <translation>ファイルは書き込み禁止です</translation>
+    </message>
+    <message>
         <source>internal error</source>
         <translation>内部エラーです</translation>
     </message>
@@ -568,6 +572,10 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     <message>
         <source>The file was replaced, moved or removed after it was opened.</source>
         <translation>ファイルは開いた後に置き換え、移動または削除されました。</translation>
+    </message>
+    <message>
+        <source>The file is write-protected.</source>
+        <translation>ファイルは書き込み禁止になっています。</translation>
     </message>
     <message>
         <source>The image is too large for the memory available.</source>

@@ -103,7 +103,8 @@ enum {
     OV_IMAGEIO_ERR_MEMORY = 7,      /* out of memory */
     OV_IMAGEIO_ERR_WRITE = 8,       /* writing, syncing or renaming the new file failed */
     OV_IMAGEIO_ERR_INTERNAL = 9,    /* any other failure */
-    OV_IMAGEIO_ERR_CHANGED = 10     /* the name no longer leads to the file that was loaded */
+    OV_IMAGEIO_ERR_CHANGED = 10,    /* the name no longer leads to the file that was loaded */
+    OV_IMAGEIO_ERR_PROTECTED = 11   /* the file is write-protected: its owner may not write it (any user, root too) */
 };
 
 /* Limits against hostile files; a file beyond any of them fails with OV_IMAGEIO_ERR_LIMIT. */
@@ -180,6 +181,8 @@ static inline const char* ovImageIOResultText(int result)
         return "cannot write file";
     case OV_IMAGEIO_ERR_CHANGED:
         return "file replaced since it was loaded";
+    case OV_IMAGEIO_ERR_PROTECTED:
+        return "file is write-protected";
     default:
         return "internal error";
     }

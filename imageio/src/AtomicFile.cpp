@@ -89,8 +89,8 @@ AtomicFile::AtomicFile(const std::string& target, std::optional<FileIdentity> ex
 {
     if (name_.empty())
         throw ImageIOError(OV_IMAGEIO_ERR_WRITE, target_ + ": not a file name");
-    folder_ = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_ < 0)
+    folder_.reset(::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_)
         failWrite(target_, errno);
     checkTarget();
     if (gForceNamed)
@@ -99,19 +99,15 @@ AtomicFile::AtomicFile(const std::string& target, std::optional<FileIdentity> ex
         createUnnamed();
     if (existing_) {
         // Ownership can only be kept by a privileged process; a failure there is no error.
-        if (::fchown(fd_, existing_->st_uid, existing_->st_gid) != 0) {}
-        ::fchmod(fd_, existing_->st_mode & 07777);
+        if (::fchown(fd_.get(), existing_->st_uid, existing_->st_gid) != 0) {}
+        ::fchmod(fd_.get(), existing_->st_mode & 07777);
     }
 }
 
 AtomicFile::~AtomicFile()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
     if (!committed_ && !tempName_.empty())
-        ::unlinkat(folder_, tempName_.c_str(), 0);
-    if (folder_ >= 0)
-        ::close(folder_);
+        ::unlinkat(folder_.get(), tempName_.c_str(), 0);
 }
 
 // The target must be a regular file the process may write, and the file it was at the start
@@ -119,7 +115,7 @@ AtomicFile::~AtomicFile()
 void AtomicFile::checkTarget()
 {
     struct stat st {};
-    if (::fstatat(folder_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
             failWrite(target_, errno);
         if (expected_ || existing_)
@@ -133,10 +129,14 @@ void AtomicFile::checkTarget()
     }
     const FileIdentity found = FileIdentity::of(st);
     if ((expected_ && found != *expected_) || (existing_ && found != FileIdentity::of(*existing_)) ||
-        (!existing_ && fd_ >= 0))
+        (!existing_ && fd_))
         failChanged(target_);
-    // Refused as an in-place write would be: write protection, read-only file systems, ACLs.
-    if (::faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0)
+    // A file whose owner may not write it is write-protected for everyone: root may write any
+    // file, but a protected photo is not replaced behind its owner's back.
+    if (!(st.st_mode & S_IWUSR))
+        throw ImageIOError(OV_IMAGEIO_ERR_PROTECTED, target_ + ": the file is write-protected");
+    // Refused as an in-place write would be: read-only file systems, another user's file, ACLs.
+    if (::faccessat(folder_.get(), name_.c_str(), W_OK, AT_EACCESS) != 0)
         failWrite(target_, errno);
     existing_ = st;
 }
@@ -144,8 +144,8 @@ void AtomicFile::checkTarget()
 void AtomicFile::createUnnamed()
 {
     // Mode 0666 lets the umask decide for a new file; an existing target's bits follow.
-    fd_ = ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
+    fd_.reset(::openat(folder_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+    if (fd_) {
         unnamed_ = true;
         return;
     }
@@ -158,8 +158,8 @@ void AtomicFile::createNamed()
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = name_ + ".ovtmp-" + uniqueSuffix();
-        fd_ = ::openat(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd_ >= 0) {
+        fd_.reset(::openat(folder_.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (fd_) {
             tempName_ = name;
             return;
         }
@@ -173,12 +173,12 @@ void AtomicFile::createNamed()
 void AtomicFile::linkIn()
 {
     char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_.get());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = name_ + ".ovtmp-" + uniqueSuffix();
-        if (::linkat(AT_FDCWD, self, folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        if (::linkat(AT_FDCWD, self, folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
             // Without /proc; needs the right to search by descriptor on older kernels.
-            (errno != EEXIST && ::linkat(fd_, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)) {
+            (errno != EEXIST && ::linkat(fd_.get(), "", folder_.get(), name.c_str(), AT_EMPTY_PATH) == 0)) {
             tempName_ = name;
             return;
         }
@@ -190,19 +190,19 @@ void AtomicFile::linkIn()
 
 void AtomicFile::commit()
 {
-    if (faultAt(testing::CommitFault::Sync) || ::fsync(fd_) != 0)
+    if (faultAt(testing::CommitFault::Sync) || ::fsync(fd_.get()) != 0)
         failWrite(target_, errno);
     // Whatever happened to the name while the file was written, it must still be the target.
     checkTarget();
     if (unnamed_)
         linkIn();
-    if (faultAt(testing::CommitFault::Rename) || ::renameat(folder_, tempName_.c_str(), folder_, name_.c_str()) != 0)
+    if (faultAt(testing::CommitFault::Rename) ||
+        ::renameat(folder_.get(), tempName_.c_str(), folder_.get(), name_.c_str()) != 0)
         failWrite(target_, errno);
     committed_ = true;
-    ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     // Make the rename itself durable; the new file is in place whatever this gives.
-    ::fsync(folder_);
+    ::fsync(folder_.get());
 }
 
 }  // namespace ov::imageio

@@ -8,12 +8,14 @@
 // was and nothing of the new file remains.
 //
 // The target must be a regular file the process may write, as an in-place write would need:
-// replacing it by rename would otherwise ignore its write protection. A target given with an
+// replacing it by rename would otherwise ignore its write protection. A file whose owner may not
+// write it (mode 0444) is write-protected for every user, root too. A target given with an
 // expected identity must still be that file, at the start and again right before the rename. A
 // symbolic link is followed: the file it points to is replaced, the link kept.
 #pragma once
 
 #include "FileIdentity.h"
+#include "hostrows/UniqueFd.h"
 
 #include <optional>
 #include <string>
@@ -24,17 +26,18 @@ namespace ov::imageio {
 class AtomicFile {
 public:
     // Throws ImageIOError WRITE (with the system's error) when the target cannot be replaced or
-    // the new file cannot be created, CHANGED when the target is not the expected file.
+    // the new file cannot be created, PROTECTED when it is write-protected, CHANGED when the target
+    // is not the expected file.
     explicit AtomicFile(const std::string& target, std::optional<FileIdentity> expected = std::nullopt);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Open for reading and writing.
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     // True when the new file has no name until commit.
     bool unnamed() const { return unnamed_; }
-    // Throws ImageIOError WRITE or CHANGED; the target is then untouched.
+    // Throws ImageIOError WRITE, PROTECTED or CHANGED; the target is then untouched.
     void commit();
 
 private:
@@ -45,8 +48,8 @@ private:
 
     std::string target_;  // the file that is replaced, links resolved (for messages)
     std::string name_;    // its name in folder_
-    int folder_ = -1;
-    int fd_ = -1;
+    UniqueFd folder_;
+    UniqueFd fd_;
     bool unnamed_ = false;
     std::string tempName_;  // the new file's name in folder_ once it has one
     std::optional<FileIdentity> expected_;

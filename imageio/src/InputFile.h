@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FileIdentity.h"
+#include "hostrows/UniqueFd.h"
 
 #include <cstdint>
 #include <string>
@@ -10,20 +11,18 @@ namespace ov::imageio {
 
 class InputFile {
 public:
-    // Throws ImageIOError OPEN when the path cannot be opened or is no regular file.
+    // Throws ImageIOError OPEN when the path cannot be opened (with the system's error) or is no
+    // regular file (EISDIR for a folder, EINVAL for any other kind).
     explicit InputFile(const char* path);
-    ~InputFile();
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     const std::string& path() const { return path_; }
     uint64_t size() const { return size_; }
     FileIdentity identity() const { return identity_; }
 
 private:
     std::string path_;
-    int fd_ = -1;
+    UniqueFd fd_;
     uint64_t size_ = 0;
     FileIdentity identity_;
 };

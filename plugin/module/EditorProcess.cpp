@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 extern char** environ;
 
@@ -84,6 +85,24 @@ bool IPCProc::alive()
     if (!gone_ && !AbandonedEditors::stillRunning(pid_))
         gone_ = true;
     return !gone_;
+}
+
+void IPCProc::end(std::chrono::milliseconds grace)
+{
+    if (!alive())
+        return;
+    ::kill(pid_, SIGTERM);
+    const auto limit = std::chrono::steady_clock::now() + grace;
+    while (alive()) {
+        if (std::chrono::steady_clock::now() >= limit) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
+            gone_ = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool IsEditorAlive() { return gIPCProc && gIPCProc->alive(); }

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ public:
     // waitpid without waiting: true while the child runs. A child that ended is reaped
     // here; a child the host reaped itself (or SIGCHLD ignored) counts as gone.
     bool alive();
+
+    // Ends the editor's run as a termination signal does (SIGTERM: the editor answers
+    // "cancelled" and releases its segments) and waits until it has ended and is reaped; an
+    // editor still running after grace is killed.
+    void end(std::chrono::milliseconds grace);
 
 private:
     pid_t pid_ = -1;

@@ -40,6 +40,10 @@ private:
     timespec next_{};
 };
 
+// How long an editor asked to end may take to answer and close before it is killed: a
+// computation or a save under way is finished first.
+constexpr std::chrono::seconds kEditorEndGrace{30};
+
 DialogMessage keyCommand(int key)
 {
     return {DialogEvent::Command, key == kWaitTickEnter ? kCommandOk : kCommandCancel, 0};
@@ -60,6 +64,11 @@ int ShowWaitDialog(const ShMemParams& record, const OvHostUi* ui)
         if (!ui || !ui->waitTick)
             continue;
         const int key = ui->waitTick(ui->ctx);
+        if (key == kWaitTickQuit) {
+            if (gIPCProc)
+                gIPCProc->end(kEditorEndGrace);
+            return kCommandCancel;
+        }
         if (key != kWaitTickEnter && key != kWaitTickEscape)
             continue;
         if (const DialogAnswer a = dialog.DissolveProc(keyCommand(key)); a.endCode)

@@ -9,7 +9,9 @@
 namespace ov::plugin {
 
 // Waits until the editor has answered in record or is gone (1), or a key ended the
-// wait (kCommandOk, kCommandCancel). Reads only the status byte of the record.
+// wait (kCommandOk, kCommandCancel). Reads only the status byte of the record. When the
+// host is ending (kWaitTickQuit) the editor's run is ended first and the wait ends as
+// with kCommandCancel once the editor is gone.
 int ShowWaitDialog(const ShMemParams& record, const OvHostUi* ui);
 
 }  // namespace ov::plugin

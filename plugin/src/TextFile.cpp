@@ -8,24 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "hostrows/UniqueFd.h"
+
 namespace ov {
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 int writeAll(int fd, std::string_view text)
 {
@@ -42,14 +28,13 @@ int writeAll(int fd, std::string_view text)
 }
 
 // Writes the temporary file and closes it: 0 or an errno value.
-int fillTemporary(int fd, mode_t mode, std::string_view text)
+int fillTemporary(UniqueFd fd, mode_t mode, std::string_view text)
 {
-    int err = ::fchmod(fd, mode) == 0 ? writeAll(fd, text) : errno;
-    if (err == 0 && ::fsync(fd) != 0)
+    int err = ::fchmod(fd.get(), mode) == 0 ? writeAll(fd.get(), text) : errno;
+    if (err == 0 && ::fsync(fd.get()) != 0)
         err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    return err;
+    const int closed = fd.close();
+    return err != 0 ? err : closed;
 }
 
 }  // namespace
@@ -58,7 +43,7 @@ int readTextFile(const std::string& path, std::string& text, std::size_t maxByte
 {
     text.clear();
     // Non-blocking, so that a FIFO in the file's place cannot hang the caller.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         return errno;
     struct stat st {};
@@ -89,12 +74,12 @@ int readTextFile(const std::string& path, std::string& text, std::size_t maxByte
 int replaceTextFile(const std::string& path, std::string_view text)
 {
     std::string temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd)
         return errno;
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    int err = fillTemporary(fd, mode, text);
+    int err = fillTemporary(std::move(fd), mode, text);
     if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
         err = errno;
     if (err != 0)

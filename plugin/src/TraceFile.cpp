@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "hostrows/UniqueFd.h"
 #include "ovbridge/DocumentsFolder.h"
 #ifndef OV_BRIDGE_EDITOR
 #include "ovbridge/SystemInfo.h"
@@ -29,14 +30,13 @@ void writeTraceFile(std::string_view text, bool newSession)
         return;
     const std::string path = *folder + "/" + kTraceFileName;
     const int mode = O_WRONLY | O_CREAT | O_CLOEXEC | (newSession ? O_TRUNC : O_APPEND);
-    const int fd = ::open(path.c_str(), mode, 0644);
-    if (fd < 0)
+    const ov::UniqueFd fd(::open(path.c_str(), mode, 0644));
+    if (!fd)
         return;
     ssize_t written;
     do {
-        written = ::write(fd, text.data(), text.size());
+        written = ::write(fd.get(), text.data(), text.size());
     } while (written < 0 && errno == EINTR);
-    ::close(fd);
 }
 
 void traceLine(const char* text, std::string_view value)

@@ -6,16 +6,21 @@
 // profile to the plug-in and writes the result to OUTPUT. Without --ui the run is
 // replayed without dialogs (the editor applies the parameters at once); --params
 // gives the action's descriptor as text, --save-params writes the final one. The
-// plug-in's messages go to standard error; Ctrl-C while it waits acts as Escape.
+// plug-in's messages go to standard error.
 //
 // A parameter file that cannot be read in full, and an OUTPUT or --save-params file
 // that cannot be written, fail before the filter runs. The final parameters are
 // written before the image, each atomically, so a failure never leaves OUTPUT changed.
 // Exit status: 0 done, 1 cancelled, 2 failed (OUTPUT untouched).
+//
+// SIGTERM, SIGINT (Ctrl-C) and SIGHUP end the editor's run, as after any other failure: the
+// plug-in ends the editor and waits for its end, the run's shared memory is removed, OUTPUT is
+// left as it was, and then ovhost ends by the signal.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -26,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "hostrows/UniqueFd.h"
 #include "ovImageIO.h"
 #include "ovbridge/TextFile.h"
 #include "testhost/HostDocument.h"
@@ -56,9 +62,35 @@ struct Options {
 
 using ParamsItems = std::vector<ovhost::DescriptorItem>;
 
-volatile sig_atomic_t interrupted = 0;
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-void onInterrupt(int) { interrupted = 1; }
+// The termination signal that came, or 0. Set by the handler on whatever thread it runs.
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> endingSignal{0};
+
+void onEndingSignal(int signal) { endingSignal.store(signal); }
+
+void catchEndingSignals()
+{
+    struct sigaction sa {};
+    sa.sa_handler = onEndingSignal;
+    sigemptyset(&sa.sa_mask);
+    for (const int signal : kEndingSignals)
+        ::sigaction(signal, &sa, nullptr);
+}
+
+// After a termination signal: ends the process by that signal, as its sender expects.
+void endBySignalThatCame()
+{
+    const int signal = endingSignal.load();
+    if (!signal)
+        return;
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(signal, &sa, nullptr);
+    ::raise(signal);
+}
 
 int usage()
 {
@@ -103,6 +135,15 @@ std::string reasonOf(int err)
     return std::strerror(err);
 }
 
+// Why the image-file library's last call failed: the system's reason when there is one, else
+// the library's.
+std::string imageFailureReason(int result)
+{
+    int err = 0;
+    ovImageLastError(&err);
+    return err != 0 ? reasonOf(err) : ovImageIOResultText(result);
+}
+
 // The items of a parameter file, read in full.
 ParamsItems readParamsFile(const std::string& path)
 {
@@ -132,13 +173,16 @@ void checkWritable(const std::string& path)
 {
     const std::string target = replacedFile(path);
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw CommandFailure("cannot write " + path + ": " + reasonOf(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            throw CommandFailure("cannot write " + path + ": " + reasonOf(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+        // The image-file library refuses to replace a file whose owner may not write it.
+        if (!(st.st_mode & S_IWUSR))
+            throw CommandFailure("cannot write " + path + ": " + ovImageIOResultText(OV_IMAGEIO_ERR_PROTECTED));
+    }
     std::string probe = target + ".ovhost-XXXXXX";
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0)
+    if (!ov::UniqueFd(::mkstemp(probe.data())))
         throw CommandFailure("cannot write " + path + ": " + std::strerror(errno));
-    ::close(fd);
     ::unlink(probe.c_str());
 }
 
@@ -148,7 +192,7 @@ public:
     explicit InputImage(const std::string& path)
     {
         if (const int r = ovImageLoad(path.c_str(), &desc_, nullptr, 0))
-            throw CommandFailure("cannot load " + path + ": " + ovImageIOResultText(r));
+            throw CommandFailure("cannot load " + path + ": " + imageFailureReason(r));
     }
     ~InputImage() { ovImageRelease(&desc_); }
     InputImage(const InputImage&) = delete;
@@ -170,7 +214,7 @@ public:
     void save(const std::string& path) const
     {
         if (const int r = ovImageSave(path.c_str(), &desc_, 0))
-            throw CommandFailure("cannot save " + path + ": " + ovImageIOResultText(r));
+            throw CommandFailure("cannot save " + path + ": " + imageFailureReason(r));
     }
 
 private:
@@ -193,7 +237,7 @@ ovhost::HostConfig hostConfigFor(const InputImage& image, const ovhost::HostDocu
     config.iccProfile = image.profile();
     config.echoMessages = true;
     config.serveInPlace = true;
-    config.waitKey = [](int) { return interrupted ? kWaitTickEscape : kWaitTickNone; };
+    config.waitKey = [](int) { return endingSignal.load() ? kWaitTickQuit : kWaitTickNone; };
     return config;
 }
 
@@ -206,6 +250,15 @@ OSErr filter(ovhost::TestHost& host, const Options& o, const std::optional<Param
     if (o.ui)
         return host.runInteractive();
     return host.replay(ovhost::makeDescriptor(ovhost::defaultParamsItems()), plugInDialogDontDisplay);
+}
+
+// Whether a termination signal has come; if so, says that OUTPUT stays as it was.
+bool signalCame(const Options& o)
+{
+    const int signal = endingSignal.load();
+    if (signal)
+        std::fprintf(stderr, "ovhost: ended by %s; %s left as it was\n", ::strsignal(signal), o.output.c_str());
+    return signal != 0;
 }
 
 void saveParams(const std::string& path, const ParamsItems& items)
@@ -228,8 +281,12 @@ int run(const Options& o)
     if (!module.enabledIn(config.imageMode))
         throw CommandFailure("the plug-in does not work in this image mode");
 
+    if (signalCame(o))
+        return kExitCancelled;
     ovhost::TestHost host(module, &doc, config);
     const OSErr result = filter(host, o, params);
+    if (signalCame(o))
+        return kExitCancelled;
     if (result == userCanceledErr && host.messageBoxes().empty()) {
         std::fprintf(stderr, "ovhost: cancelled\n");
         return kExitCancelled;
@@ -251,15 +308,13 @@ int main(int argc, char** argv)
     if (!options)
         return usage();
 
-    struct sigaction sa {};
-    sa.sa_handler = onInterrupt;
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGINT, &sa, nullptr);
-
+    catchEndingSignals();
+    int status = kExitFailed;
     try {
-        return run(*options);
+        status = run(*options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ovhost: %s\n", e.what());
-        return kExitFailed;
     }
+    endBySignalThatCame();
+    return status;
 }

@@ -4,6 +4,8 @@
 #include "ovImageIO.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <png.h>
 #include <tiffio.h>
 #include <zlib.h>
@@ -156,13 +158,23 @@ protected:
     TempFolder folder_;
 };
 
+// A file that cannot be opened gives the system's reason (for a folder and any other file that is
+// not a regular one, what reading it would give).
 TEST_F(BadFile, MissingUnreadableAndUnknownFiles)
 {
+    const auto systemError = [] {
+        int error = -1;
+        ovImageLastError(&error);
+        return error;
+    };
     EXPECT_EQ(load(folder_.file("missing.png")), OV_IMAGEIO_ERR_OPEN);
+    EXPECT_EQ(systemError(), ENOENT);
     EXPECT_EQ(load(folder_.path()), OV_IMAGEIO_ERR_OPEN);
+    EXPECT_EQ(systemError(), EISDIR);
     const std::string fifo = folder_.file("fifo.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(load(fifo), OV_IMAGEIO_ERR_OPEN);  // and does not hang waiting for a writer
+    EXPECT_EQ(systemError(), EINVAL);
     writeBytes(folder_.file("empty.png"), {});
     EXPECT_EQ(load(folder_.file("empty.png")), OV_IMAGEIO_ERR_FORMAT);
     writeBytes(folder_.file("text.png"), {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});

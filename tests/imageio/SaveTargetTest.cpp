@@ -59,7 +59,7 @@ void copyTo(const TempFolder& folder, const std::string& from, const std::string
 const TargetCase kTargetCases[] = {
     {"WritableFile", [](const TempFolder&, const std::string&) {}, OV_IMAGEIO_OK, 0},
     {"ReadOnlyFile", [](const TempFolder& f, const std::string& photo) { ::chmod(f.file(photo).c_str(), 0444); },
-     OV_IMAGEIO_ERR_WRITE, EACCES},
+     OV_IMAGEIO_ERR_PROTECTED, 0},
     {"ReadOnlyFolder", [](const TempFolder& f, const std::string&) { ::chmod(f.path().c_str(), 0555); },
      OV_IMAGEIO_ERR_WRITE, EACCES},
     {"ReplacedByLink",
@@ -154,6 +154,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveTarget,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
+
+// A file whose owner may not write it is write-protected for every user: also for root, whom the
+// system lets write any file (the tests run as root here and in CI). Nothing in the folder changes.
+TEST(WriteProtected, RefusedForEveryUserRootToo)
+{
+    for (const char* format : {"png", "tif"}) {
+        for (const mode_t mode : {0444, 0400, 0555, 0464, 0066}) {
+            SCOPED_TRACE(std::string(format) + " mode " + std::to_string(mode));
+            TempFolder folder;
+            const std::string path = folder.file(std::string("photo.") + format);
+            const RawImage image = makeImage(12, 9, 3, 0, 8);
+            std::string(format) == "png" ? writePng(path, image) : writeTiff(path, image);
+            ImageIODesc desc{};
+            ASSERT_EQ(ovImageLoad(path.c_str(), &desc, nullptr, 0), OV_IMAGEIO_OK);
+            desc.pixels8[0] ^= 0xFF;
+            ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+            const auto before = snapshot(folder);
+
+            EXPECT_EQ(ovImageSave(path.c_str(), &desc, 0), OV_IMAGEIO_ERR_PROTECTED);
+            int systemError = -1;
+            const std::string text = ovImageLastError(&systemError);
+            EXPECT_NE(text.find("write-protected"), std::string::npos) << text;
+            EXPECT_EQ(systemError, 0);
+            EXPECT_EQ(snapshot(folder), before);
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode);
+
+            // Given back its owner's write permission, the file is saved.
+            ASSERT_EQ(::chmod(path.c_str(), mode | S_IWUSR), 0);
+            EXPECT_EQ(ovImageSave(path.c_str(), &desc, 0), OV_IMAGEIO_OK) << ovImageLastError(nullptr);
+            EXPECT_NE(snapshot(folder), before);
+            ovImageRelease(&desc);
+        }
+    }
+}
 
 // A photo opened through a symbolic link: the file it points to is replaced, the link kept.
 TEST(SaveThroughLink, ReplacesTheLinkedFileAndKeepsTheLink)

@@ -45,10 +45,10 @@ inline std::string fakeEditorProgram()
 // "key value" lines of the editor's report.
 using EditorReport = std::map<std::string, std::string>;
 
-// Run-time objects of this process's runs still present in /dev/shm.
-inline std::vector<std::string> leftoverSegments()
+// Run-time objects of the runs of the host process (this one by default) still present in /dev/shm.
+inline std::vector<std::string> leftoverSegments(pid_t host = ::getpid())
 {
-    std::string mark = std::to_string(::getpid());
+    std::string mark = std::to_string(host);
     mark.insert(mark.begin(), '-');
     mark += '-';
     std::vector<std::string> names;

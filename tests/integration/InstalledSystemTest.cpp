@@ -4,6 +4,7 @@
 // settings live in a folder of the test's own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,17 @@ protected:
         return result;
     }
 
+    // What a run leaves in TMPDIR: the user's runtime folder, kept empty for later runs, and
+    // nothing else.
+    bool onlyTheEmptyRuntimeFolderLeft() const
+    {
+        const fs::path user = dir_.path() / "tmp" / ("ovbrevinor3-runtime-" + std::to_string(::geteuid()));
+        std::vector<fs::path> left;
+        for (const auto& entry : fs::directory_iterator(dir_.path() / "tmp"))
+            left.push_back(entry.path());
+        return left == std::vector<fs::path>{user} && fs::is_directory(user) && fs::is_empty(user);
+    }
+
     static fs::path prefix() { return prefix_->path(); }
     std::string sample() const { return std::string(std::getenv("OV_SOURCE_DIR")) + "/samples/astronaut.png"; }
 
@@ -95,7 +107,7 @@ protected:
 
 // The main job's road from the installation: the installed module finds the installed editor,
 // the run prints nothing (no runtime-folder warning of the class library), the editor's private
-// runtime folder is gone afterwards, and the saved parameters are the shortest texts.
+// runtime folder is left empty for later runs, and the saved parameters are the shortest texts.
 TEST_F(InstalledSystem, TheModuleFindsItsEditorAndARunPrintsNothing)
 {
     ovtest::writeFile(dir_.str("params.txt"), "bvsz 0.69\ndk__ 1\n");
@@ -111,7 +123,7 @@ TEST_F(InstalledSystem, TheModuleFindsItsEditorAndARunPrintsNothing)
     const std::string saved = ovtest::readFile(dir_.str("saved.txt"));
     EXPECT_NE(saved.find("bvsz 0.69\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("dk__ 1\n"), std::string::npos) << saved;
-    EXPECT_TRUE(fs::is_empty(dir_.path() / "tmp")) << "a runtime folder was left behind";
+    EXPECT_TRUE(onlyTheEmptyRuntimeFolderLeft()) << "more than the user's runtime folder was left";
 }
 
 // The stand-alone editor of the README (`PREFIX/bin/ovbrevinor3_x64 - my-photo.tif`) finds the
@@ -135,7 +147,7 @@ TEST_F(InstalledSystem, TheStandaloneEditorFindsItsPresets)
     const std::size_t at = r.output.find("PRESETS ");
     ASSERT_NE(at, std::string::npos) << r.output;
     EXPECT_GE(std::stoi(r.output.substr(at + 8)), int(presets)) << r.output;
-    EXPECT_TRUE(fs::is_empty(dir_.path() / "tmp")) << "a runtime folder was left behind";
+    EXPECT_TRUE(onlyTheEmptyRuntimeFolderLeft()) << "more than the user's runtime folder was left";
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 // ovhost end to end: an image file through the plug-in module and the editor.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "../imageio/RawImage.h"
 #include "EditorRunFixture.h"
@@ -19,6 +26,15 @@ protected:
     // Runs ovhost with args; the exit status, standard error in errText().
     int ovhost(std::vector<std::string> args)
     {
+        const pid_t pid = startOvhost(std::move(args));
+        if (pid < 0)
+            return -1;
+        const int status = waitForOvhost(pid);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Starts ovhost with args and returns at once: its process id, or -1.
+    pid_t startOvhost(std::vector<std::string> args)
+    {
         args.insert(args.begin(), {ovtest::binDir() + "/ovhost", "--module", ovtest::modulePath()});
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -30,11 +46,14 @@ protected:
         pid_t pid = -1;
         const int err = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (err)
-            return -1;
+        return err ? -1 : pid;
+    }
+    // The wait status of the started ovhost once it has ended.
+    static int waitForOvhost(pid_t pid)
+    {
         int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        return status;
     }
     std::string errPath() const { return dir_.str("ovhost-stderr.txt"); }
     std::string errText() const { return ovtest::readFile(errPath()); }
@@ -177,6 +196,7 @@ TEST_F(OvhostCommand, ExitStatusAndOutputAsTheTableSays)
         {"save-params: a folder", {"--save-params", "@dir", "@in", "@out"}, true, 2, Output::Unchanged, "a folder"},
         {"OUTPUT: a folder", {"@in", "@dir"}, false, 2, Output::Absent, "a folder"},
         {"OUTPUT: in no folder", {"@in", "@missing/out.png"}, false, 2, Output::Absent, "No such file"},
+        {"OUTPUT: write-protected", {"@in", "@protected.png"}, false, 2, Output::Unchanged, "write-protected"},
         {"a value of 1e308", {"--params", "@big.txt", "@in", "@out"}, true, 0, Output::Written, ""},
         {"a value of 1e309", {"--params", "@huge.txt", "@in", "@out"}, true, 2, Output::Unchanged, "no number"},
     };
@@ -185,6 +205,9 @@ TEST_F(OvhostCommand, ExitStatusAndOutputAsTheTableSays)
     ovtest::writeFile(file("huge.txt"), "bvsz 1e309\n");
     std::filesystem::create_directory(file("dir"));
     const std::string before = "not an image";
+    // Refused for every user, root too.
+    ovtest::writeFile(file("protected.png"), before);
+    ASSERT_EQ(::chmod(file("protected.png").c_str(), 0444), 0);
 
     for (const CommandRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -224,6 +247,79 @@ TEST_F(OvhostCommand, ExitStatusAndOutputAsTheTableSays)
             ASSERT_TRUE(r);
             EXPECT_EQ(std::stod(r->at("param.BVSZ")), 1e308);
         }
+    }
+}
+
+// An input that cannot be loaded says why: the system's reason for a file that cannot be opened,
+// without hanging on a FIFO that nobody writes; the filter does not run. (A file of mode 000 is
+// readable by root, as whom the tests run in CI; its row runs only for other users.)
+TEST_F(OvhostCommand, AnInputThatCannotBeLoadedSaysWhy)
+{
+    struct InputRow {
+        const char* name;
+        std::string input;
+        const char* reason;
+    };
+    std::filesystem::create_directory(file("folder.png"));
+    ASSERT_EQ(::mkfifo(file("fifo.png").c_str(), 0600), 0);
+    ovtest::writeFile(file("text.png"), "not an image");
+    ovtest::writePng(file("unreadable.png"), ovtest::makeImage(3, 3, 3, 0, 8));
+    ASSERT_EQ(::chmod(file("unreadable.png").c_str(), 0), 0);
+    std::vector<InputRow> rows = {
+        {"missing", file("missing.png"), std::strerror(ENOENT)},
+        {"a folder", file("folder.png"), "it is a folder"},
+        {"a FIFO", file("fifo.png"), "it is not a regular file"},
+        {"no image", file("text.png"), "unknown file format"},
+    };
+    if (::geteuid() != 0)
+        rows.push_back({"unreadable (mode 000)", file("unreadable.png"), std::strerror(EACCES)});
+    else
+        std::printf("skipped \"unreadable (mode 000)\": root reads the file\n");
+    for (const InputRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(reportPath());
+        EXPECT_EQ(ovhost({row.input, file("out.png")}), 2);
+        EXPECT_NE(errText().find("ovhost: cannot load " + row.input + ": " + row.reason + "\n"), std::string::npos)
+            << errText();
+        EXPECT_FALSE(std::filesystem::exists(file("out.png")));
+        EXPECT_FALSE(report()) << "the filter ran";
+    }
+}
+
+// ovhost ended by a termination signal while the editor runs ends the editor's run first: no
+// editor is left running and none of the run's shared-memory objects (named with ovhost's process
+// id) is left in /dev/shm; OUTPUT stays as it was, and ovhost ends by the signal.
+TEST_F(OvhostCommand, EndedBySignalLeavesNoEditorAndNoSharedMemory)
+{
+    ovtest::writePng(file("in.png"), ovtest::makeImage(5, 4, 3, 0, 8));
+    setScenario("hang:600000");
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(::strsignal(signal));
+        std::filesystem::remove(reportPath());
+        const pid_t host = startOvhost({file("in.png"), file("out.png")});
+        ASSERT_GT(host, 0);
+        // The editor has the run's segments open and waits.
+        std::optional<ovtest::EditorReport> r;
+        for (int i = 0; i < 12000 && !(r && r->count("pid")); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            r = report();
+        }
+        ASSERT_TRUE(r && r->count("pid")) << errText();
+        const pid_t editor = std::stoi(r->at("pid"));
+        EXPECT_FALSE(ovtest::leftoverSegments(host).empty()) << "the run's objects are not where the test looks";
+
+        ::kill(host, signal);
+        const int status = waitForOvhost(host);
+
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status << errText();
+        const bool editorEnded = ovtest::waitUntilEnded(editor);
+        EXPECT_TRUE(editorEnded) << "the editor still runs";
+        EXPECT_EQ(ovtest::leftoverSegments(host), std::vector<std::string>{});
+        EXPECT_FALSE(std::filesystem::exists(file("out.png")));
+        if (!editorEnded)
+            ::kill(editor, SIGKILL);
+        for (const std::string& name : ovtest::leftoverSegments(host))
+            std::filesystem::remove("/dev/shm/" + name);
     }
 }
 

@@ -142,6 +142,9 @@ struct BigDocumentData {
 constexpr int kWaitTickNone = 0;
 constexpr int kWaitTickEnter = 1;
 constexpr int kWaitTickEscape = 2;
+// The host is ending (a termination signal): the plug-in ends the editor's run, waits for the
+// editor to end and returns as after a failure, so that nothing of the run outlives the host.
+constexpr int kWaitTickQuit = 3;
 
 struct OvHostUi {
     void* ctx;

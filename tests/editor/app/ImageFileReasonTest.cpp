@@ -35,6 +35,7 @@ TEST(ImageFileReason, EveryResultCodeHasItsReasonInTheUsersLanguage)
                          OV_IMAGEIO_ERR_WRITE,
                          OV_IMAGEIO_ERR_INTERNAL,
                          OV_IMAGEIO_ERR_CHANGED,
+                         OV_IMAGEIO_ERR_PROTECTED,
                          -1,
                          99};
     for (const int code : codes) {

@@ -153,32 +153,41 @@ std::string asOtherUser(const EditorProgramStage& stage)
            " --clear-groups";
 }
 
-// A photo the user may not write, and a photo replaced by a link to another file while the window
-// was open, are not saved: the box tells why, nothing in the folder changes and the run ends
-// with -1.
+// A write-protected photo (for its owner, for another user and for root alike), another user's
+// photo the user may not write, and a photo replaced by a link to another file while the window
+// was open, are not saved: the box tells why, nothing in the folder changes and the run ends with
+// -1 (never 0).
 TEST_P(StandaloneRunTest, SaveRefusedForReadOnlyOrReplacedPhoto)
 {
     struct Refusal {
         const char* name;
         mode_t mode;
+        bool runAsOther;    // the program runs as another user than the tests
+        bool ownedByOther;  // the photo belongs to that user
         std::string beforeOk;
         std::string detail;
     };
     const std::string path = writeImage();
     const std::string other = stage_.file("other").string();
-    const Refusal refusals[] = {{"read-only", 0444, "", std::strerror(EACCES)},
-                                {"replaced by a link", 0644,
-                                 "cp '" + path + "' '" + other + "' && ln -sf '" + other + "' '" + path + "'",
-                                 "The file was replaced, moved or removed after it was opened."}};
+    const std::string protectedText = "The file is write-protected.";
+    std::vector<Refusal> refusals = {
+        {"write-protected", 0444, true, true, "", protectedText},
+        {"write-protected, the tests' user's (root's in CI)", 0444, false, false, "", protectedText},
+        {"write-protected for its owner only", 0466, false, false, "", protectedText},
+        {"replaced by a link", 0644, true, true,
+         "cp '" + path + "' '" + other + "' && ln -sf '" + other + "' '" + path + "'",
+         "The file was replaced, moved or removed after it was opened."}};
+    if (::geteuid() == 0)
+        refusals.push_back({"another user's", 0644, true, false, "", std::strerror(EACCES)});
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
         std::filesystem::remove(path);
         std::filesystem::remove(other);
         writeImage();
         const std::vector<std::uint8_t> bytes = ovtest::readBytes(path);
-        const std::string prefix = asOtherUser(stage_);
+        const std::string prefix = r.runAsOther ? asOtherUser(stage_) : "";
         ASSERT_EQ(::chmod(path.c_str(), r.mode), 0);
-        if (::geteuid() == 0) {
+        if (r.ownedByOther && ::geteuid() == 0) {
             ASSERT_EQ(::chown(path.c_str(), ovtest::kOtherUser, ovtest::kOtherUser), 0);
         }
         stage_.env().set("OV_TESTDRIVE_WINDOW", "ok");

@@ -1,18 +1,20 @@
 // SIGTERM, SIGHUP and SIGINT end a run as the window's Cancel does: in host mode the run record
 // answers "cancelled" with the parameters and rows untouched, both locks free and the segments'
-// names removed; in stand-alone mode the file stays as it was; the runtime folder is gone and
-// the exit status is 0. A signal that comes as OK starts ends the run the same way.
+// names removed; in stand-alone mode the file stays as it was; the user's runtime folder is left
+// empty for other runs and the exit status is 0. A signal that comes as OK starts ends the run the same way.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "EditorProgramStage.h"
 #include "HostSegments.h"
 #include "RawImage.h"
+#include "app/RuntimeFolder.h"
 
 namespace {
 
@@ -73,7 +75,13 @@ protected:
     }
 
     std::filesystem::path tmp() const { return stage_.file("tmp"); }
-    bool runtimeFolderGone() const { return std::filesystem::is_empty(tmp()); }
+    // The user's runtime folder is all that is left in TMPDIR, and it is empty.
+    bool runtimeFolderLeftEmpty() const
+    {
+        const std::filesystem::path user = ov::userRuntimeFolder(tmp().string());
+        return std::distance(std::filesystem::directory_iterator(tmp()), std::filesystem::directory_iterator()) == 1 &&
+               std::filesystem::is_directory(user) && std::filesystem::is_empty(user);
+    }
 
     EditorProgramStage stage_;
 };
@@ -99,7 +107,7 @@ TEST_P(SignalEndsRun, HostRunAnswersCancelled)
     EXPECT_TRUE(host.image().guardBytesIntact());
     EXPECT_TRUE(host.locksFree());
     EXPECT_TRUE(host.namesRemoved());
-    EXPECT_TRUE(runtimeFolderGone());
+    EXPECT_TRUE(runtimeFolderLeftEmpty());
 }
 
 TEST_P(SignalEndsRun, StandaloneRunLeavesTheFile)
@@ -115,7 +123,7 @@ TEST_P(SignalEndsRun, StandaloneRunLeavesTheFile)
     EXPECT_EQ(ovtest::readBytes(path), bytes);
     for (const auto& entry : std::filesystem::directory_iterator(stage_.file("")))
         EXPECT_FALSE(entry.path().filename().string().starts_with("photo.png.")) << entry.path() << " was left";
-    EXPECT_TRUE(runtimeFolderGone());
+    EXPECT_TRUE(runtimeFolderLeftEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SignalEndsRun, ::testing::ValuesIn(kEndings),
