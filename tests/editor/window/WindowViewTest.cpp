@@ -142,8 +142,9 @@ TEST_F(WindowView, ComputesOnceASecondAfterTheLastOfSeveralResizes)
     EXPECT_EQ(calls().size(), 1u);
 }
 
-// The view changes its zoom by itself when it grows at the fit factor, and its fit factor when it
-// shrinks: the zoom row follows at once, and only the panel click computes the view.
+// The view changes its zoom by itself as a side panel hides or shows: at the fit factor it stays
+// there, whichever way its size changes; the zoom row follows at once, and only the panel click
+// computes the view.
 TEST_F(WindowView, ZoomRowFollowsTheViewWhenASidePanelHidesOrShows)
 {
     TestImage image(3000, 2000);  // a photograph far larger than the view
@@ -156,45 +157,54 @@ TEST_F(WindowView, ZoomRowFollowsTheViewWhenASidePanelHidesOrShows)
         window->findChild<QToolButton*>(name)->click();
         QApplication::processEvents();  // the layout settles the view's size
     };
-
-    // What the controls must say of the view as it is: zoom-out and Fit while it is above the fit
-    // factor, 100 % while it is not at 100 %.
-    const auto controlsOfView = [&] {
-        const bool aboveFit = view->zoom > view->fitZoom() + 0.00001;
-        return ZoomControls{aboveFit, true, aboveFit, std::fabs(view->zoom - 1.0) > 0.001};
-    };
+    const ZoomControls atFit{false, true, false, true};
 
     // Hidden presets: a larger view, a larger fit factor, the zoom with it (the first resize
-    // gives the view a few pixels more than the layout leaves it).
+    // gives the view a few pixels more than the layout leaves it, and the layout takes them back).
     clickPanel("leftPanelButton");
     EXPECT_GT(view->zoom, fit + 0.01);
-    EXPECT_NEAR(view->zoom, view->fitZoom(), 0.002);
-    EXPECT_EQ(zoomLabel(*window), labelOfView());
-    EXPECT_EQ(controlsOf(*window), controlsOfView());
-    EXPECT_EQ(calls().size(), 1u);
-
-    // The right panel hidden and shown again: the view shrinks below the zoom it grew to, and Fit
-    // and zoom-out have something to do.
-    clickPanel("rightPanelButton");
-    clickPanel("rightPanelButton");
-    const double grown = view->zoom;
-    EXPECT_GT(grown, view->fitZoom() + 0.01);
-    EXPECT_EQ(zoomLabel(*window), labelOfView());
-    EXPECT_EQ(controlsOf(*window), controlsOfView());
-    EXPECT_TRUE(controlsOf(*window).fit);
-    EXPECT_EQ(calls().size(), 2u);
-
-    // A larger window: the row follows at once, the view is computed only by the resize timer.
-    window->resize(window->width() + 200, window->height() + 100);
-    QApplication::processEvents();
-    EXPECT_EQ(zoomLabel(*window), labelOfView());
-    EXPECT_EQ(controlsOf(*window), controlsOfView());
-    EXPECT_EQ(calls().size(), 2u);
-
-    window->zoomFit();
     EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
     EXPECT_EQ(zoomLabel(*window), labelOfView());
-    EXPECT_EQ(controlsOf(*window), (ZoomControls{false, true, false, true}));
+    EXPECT_EQ(controlsOf(*window), atFit);
+    EXPECT_EQ(calls().size(), 1u);
+
+    // The right panel hidden and shown again: the view grows and shrinks back, at fit all along.
+    clickPanel("rightPanelButton");
+    const double wide = view->zoom;
+    EXPECT_DOUBLE_EQ(wide, view->fitZoom());
+    EXPECT_EQ(controlsOf(*window), atFit);
+    clickPanel("rightPanelButton");
+    EXPECT_LT(view->zoom, wide - 0.01);
+    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+    EXPECT_EQ(zoomLabel(*window), labelOfView());
+    EXPECT_EQ(controlsOf(*window), atFit);
+    EXPECT_EQ(calls().size(), 2u);
+
+    // The presets shown again, and a larger window: at fit still; the view is computed only by the
+    // panel click and the resize timer.
+    clickPanel("leftPanelButton");
+    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+    window->resize(window->width() + 200, window->height() + 100);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+    EXPECT_EQ(zoomLabel(*window), labelOfView());
+    EXPECT_EQ(controlsOf(*window), atFit);
+    EXPECT_EQ(calls().size(), 2u);
+    window->zoomFit();  // nothing to do
+    EXPECT_EQ(calls().size(), 2u);
+
+    // Zoomed in, the view keeps its zoom as the right panel hides: zoom-out and Fit have something
+    // to do.
+    window->zoomIn();
+    const double zoomed = view->zoom;
+    clickPanel("rightPanelButton");
+    EXPECT_DOUBLE_EQ(view->zoom, zoomed);
+    EXPECT_GT(view->zoom, view->fitZoom() + 0.01);
+    EXPECT_EQ(zoomLabel(*window), labelOfView());
+    EXPECT_EQ(controlsOf(*window), (ZoomControls{true, true, true, true}));
+    window->zoomFit();
+    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+    EXPECT_EQ(controlsOf(*window), atFit);
 }
 
 // A key pressed in the window and what it did.
