@@ -1,5 +1,6 @@
 // View control of the main window: the zoom steps and controls, the resize debounce, the window's
-// keys, Return and Escape, the tool-tip switch and the rule that only OK and Cancel close it.
+// keys, Return and Escape, the tool-tip switch, the rule that only OK and Cancel close it, and what
+// a pan uncovers.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <functional>
 
 #include "core/EditorSettings.h"
+#include "support/MouseEvents.h"
 #include "support/WindowBehaviourFixture.h"
 #include "window/OvHeaderButton.h"
 #include "window/OvImage.h"
@@ -350,6 +352,75 @@ TEST_F(WindowView, ImageToolsSetTheViewsToolAndCursor)
     window->handToolButtonClicked();
     EXPECT_EQ(window->toolMode(), 4);
     EXPECT_EQ(window->previewImage()->cursor().shape(), Qt::OpenHandCursor);
+}
+
+// ---- the picture while it is panned --------------------------------------------------------------
+
+// A pan at 100 % of a photograph larger than the view, after the whole of it was computed at the fit
+// factor: the view chosen, whether a second look was applied at 100 % first, the way of the pan
+// (a drag on the picture, which shows the original while the button is held, or the navigator),
+// and what the strip that the pan uncovers must show meanwhile.
+struct PanCase {
+    const char* name;
+    bool secondLook;
+    int view;  // 0 original, 1 preview
+    bool byHand;
+    bool stripKeepsResult;  // the first result stays (it is one of the current parameters), else the original
+};
+
+const PanCase kPanCases[] = {
+    {"drag in the original after a second look", true, 0, true, false},
+    {"drag in the preview after a second look", true, 1, true, false},
+    {"drag in the original, one look", false, 0, true, false},
+    {"navigator in the original after a second look", true, 0, false, false},
+    // No result of the second look there yet: the original rather than the first look.
+    {"navigator in the preview after a second look", true, 1, false, false},
+    {"navigator in the preview, one look", false, 1, false, true},
+};
+
+TEST_F(WindowView, TheStripAPanUncoversShowsTheChosenViewNeverAnEarlierResult)
+{
+    TestImage image(2400, 1800);
+    for (const PanCase& c : kPanCases) {
+        SCOPED_TRACE(c.name);
+        auto window = readyWindow(image);  // the whole photograph computed at the fit factor
+        OvImage* view = window->previewImage();
+        window->zoom100();
+        if (c.secondLook) {
+            auto* slider = window->findChild<OvSlider*>("BVSZ");
+            slider->setValue(0.5);
+            window->doSliderChange(slider);
+        }
+        if (c.view == 0)
+            window->originalButton->click();
+        const QImage& shown = *window->imageData->viewImage();
+        const QImage& source = *window->imageData->srcImage();
+        const QRect visible = view->visibleImageRect();
+        ASSERT_GE(visible.left(), 300) << "no room to pan";
+        // Panned 300 pixels to the right: the 300 columns left of the visible region come into view.
+        const QRect strip(visible.left() - 300, visible.top(), 300, visible.height());
+        const QImage firstResult = shown.copy(strip);
+        ASSERT_NE(firstResult, source.copy(strip)) << "no result there: nothing tested";
+
+        const QPoint from = view->rect().center();
+        if (c.byHand) {
+            sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+            sendMouse(view, QEvent::MouseMove, from + QPoint(300, 0), Qt::NoButton, Qt::LeftButton);
+        } else {
+            view->updateOrigPositionWithOffset(QPoint(300, 0));
+        }
+        ASSERT_EQ(view->visibleImageRect().left(), strip.left());
+        // What the widget paints now, the strip at its left edge.
+        const QImage painted = view->grab(QRect(0, 0, 300, strip.height())).toImage().convertToFormat(shown.format());
+        EXPECT_EQ(painted, shown.copy(strip)) << "the view did not paint its image";
+        if (c.stripKeepsResult) {
+            EXPECT_EQ(shown.copy(strip), firstResult);
+        } else {
+            EXPECT_EQ(shown.copy(strip), source.copy(strip)) << "the strip shows an earlier result";
+        }
+        if (c.byHand)
+            sendMouse(view, QEvent::MouseButtonRelease, from + QPoint(300, 0), Qt::LeftButton, Qt::NoButton);
+    }
 }
 
 }  // namespace
