@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QShortcutEvent>
 #include <QTimer>
+#include <QWhatsThis>
 #include <QWindow>
 
 #include "core/EditorSettings.h"
@@ -18,6 +20,12 @@ bool isClosingDialog(const QObject* receiver, const QEvent* event, const MyMainW
     const auto* widget = qobject_cast<const QWidget*>(receiver);
     return widget != nullptr && widget != mainWindow && widget->isWindow() && !event->spontaneous() &&
            (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Window);
+}
+
+// The shortcut of a key sequence that cancels (Escape): Cancel's own.
+bool isCancelShortcut(const QEvent* event)
+{
+    return QKeySequence::keyBindings(QKeySequence::Cancel).contains(static_cast<const QShortcutEvent*>(event)->key());
 }
 
 }  // namespace
@@ -37,6 +45,14 @@ bool OVApp::notify(QObject* receiver, QEvent* event)
     case QEvent::ShortcutOverride:
         if (activePopupWidget() && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
             return popupCancelKey(receiver, event);
+        break;
+    case QEvent::Shortcut:
+        // What's This? mode ends with Escape, but the key reaches Cancel's shortcut before the
+        // mode sees it, and would end the run: it leaves the mode and does nothing else.
+        if (QWhatsThis::inWhatsThisMode() && isCancelShortcut(event)) {
+            QWhatsThis::leaveWhatsThisMode();
+            return true;
+        }
         break;
     case QEvent::ToolTip:
         if (isSuppressedToolTip(event))

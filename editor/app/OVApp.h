@@ -2,8 +2,9 @@
 // preferences say so, and turns the Space key into the view buttons of the main window while that
 // window is the active one: pressed, the original shows; released, the preview comes back. It
 // also keeps the keyboard where the user expects it without a window manager's help: Escape in an
-// open list, menu or popup closes only that popup, and a dialog or message box that closes gives
-// the keyboard back to the main window (or to the dialog still open below it).
+// open list, menu or popup closes only that popup, Escape in What's This? mode only leaves the
+// mode, and a dialog or message box that closes gives the keyboard back to the main window (or to
+// the dialog still open below it).
 #pragma once
 
 #include <QApplication>
