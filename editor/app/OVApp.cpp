@@ -60,8 +60,10 @@ bool OVApp::notify(QObject* receiver, QEvent* event)
         break;
     case QEvent::Hide:
         // Without a window manager the keyboard goes nowhere once the dialog's window is gone, and
-        // the main window's keys wait for a click. Once the hiding is over, the keyboard goes back.
-        if (isClosingDialog(receiver, event, mainWindow))
+        // the main window's keys wait for a click. Once the hiding is over, the keyboard goes back,
+        // but only when it was the application's: a dialog that closes by itself (a download's)
+        // while the user works in another program leaves the keyboard there.
+        if (isClosingDialog(receiver, event, mainWindow) && applicationState() == Qt::ApplicationActive)
             QTimer::singleShot(0, this, &OVApp::returnKeyboard);
         break;
     default:

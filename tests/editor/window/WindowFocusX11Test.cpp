@@ -443,4 +443,54 @@ TEST_F(WindowFocusX11, TheWindowsKeysWorkAgainOnceADialogCloses)
     EXPECT_EQ(window->errorCode, 1);
 }
 
+// The user works in another program (its window has the keyboard) when a dialog of the editor closes
+// by itself, as a download's does: the keyboard stays with the other program.
+TEST_F(WindowFocusX11, ADialogClosingWhileAnotherProgramIsInUseLeavesTheKeyboardThere)
+{
+    const QString xmessage = QStandardPaths::findExecutable("xmessage");
+    if (xmessage.isEmpty())
+        GTEST_SKIP() << "needs xmessage, another program with a window";
+    TestImage image(320, 240);
+    auto window = windowWithoutManager(image);
+    QDialog dialog(window.get());
+    dialog.setWindowTitle("Downloading");
+    dialog.resize(300, 100);
+    dialog.move(400, 300);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    QProcess other;
+    other.start(xmessage, {"-geometry", "+900+500", "-title", "another program", "Another program"});
+    ASSERT_TRUE(other.waitForStarted());
+    struct EndOther {
+        QProcess& other;
+        ~EndOther()
+        {
+            other.kill();
+            other.waitForFinished();
+        }
+    } endOther{other};
+    QProcess search;
+    search.start(xdotool_, {"search", "--sync", "--onlyvisible", "--name", "another program"});
+    ASSERT_TRUE(search.waitForFinished(30000));
+    const QString otherWindow = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+    ASSERT_FALSE(otherWindow.isEmpty()) << "the other program shows no window";
+    xdo({"windowfocus", "--sync", otherWindow});
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 5000))
+        << "the editor is still active";
+
+    dialog.hide();
+    QTest::qWait(1000);
+    saveScreenGrab("window_dialog_closed_behind_another_program");
+
+    QProcess focused;
+    focused.start(xdotool_, {"getwindowfocus"});
+    ASSERT_TRUE(focused.waitForFinished(20000));
+    EXPECT_EQ(QString::fromLatin1(focused.readAllStandardOutput()).trimmed(), otherWindow)
+        << "the editor took the keyboard";
+    EXPECT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    EXPECT_FALSE(window->isActiveWindow());
+}
+
 }  // namespace
