@@ -294,12 +294,12 @@ TEST_F(WindowKeysX11, TheStripADragUncoversShowsTheOriginalUntilRelease)
     OvImage* view = window->previewImage();
     pointAway();
     key("ctrl+alt+0");
-    ASSERT_DOUBLE_EQ(view->zoom, 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->zoom == 1.0; }, 5000)) << "Ctrl+Alt+0 did not zoom to 100 %";
     auto* slider = window->findChild<OvSlider*>("BVSZ");
     slider->setValue(0.5);
     window->doSliderChange(slider);
     key("ctrl+1");
-    ASSERT_EQ(window->viewMode(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 0; }, 5000)) << "Ctrl+1 did not show the original";
     const QImage source = window->imageData->srcImage()->convertToFormat(QImage::Format_RGB32);
     const QRect visible = view->visibleImageRect();
     ASSERT_GE(visible.left(), 300) << "no room to drag";
@@ -347,21 +347,31 @@ TEST_F(WindowKeysX11, ZoomRowFollowsTheViewAsTheSidePanelsMove)
         EXPECT_FALSE(enabled("zoomOutButton"));
         EXPECT_FALSE(enabled("zoomFitButton"));
     };
+    // Clicks the panel's button and waits until the panel has moved and the view has taken its new
+    // size.
+    const auto movePanel = [&](const char* button, bool (MyMainWindow::*hidden)() const, bool hide) {
+        const int width = view->width();
+        clickOn(window->findChild<QWidget*>(button));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ((*window).*hidden)() == hide && view->width() != width; }, 5000))
+            << "the panel did not move";
+        QTest::qWait(300);
+    };
     struct PanelClick {
         const char* button;
+        bool (MyMainWindow::*hidden)() const;
+        bool hide;
         const char* what;
     };
     const PanelClick clicks[] = {
-        {"leftPanelButton", "presets hidden"},
-        {"rightPanelButton", "controls hidden"},
-        {"rightPanelButton", "controls shown"},
-        {"leftPanelButton", "presets shown"},
+        {"leftPanelButton", &MyMainWindow::leftPanelHidden, true, "presets hidden"},
+        {"rightPanelButton", &MyMainWindow::rightPanelHidden, true, "controls hidden"},
+        {"rightPanelButton", &MyMainWindow::rightPanelHidden, false, "controls shown"},
+        {"leftPanelButton", &MyMainWindow::leftPanelHidden, false, "presets shown"},
     };
     double widest = fit;
     for (const PanelClick& click : clicks) {
         SCOPED_TRACE(click.what);
-        clickOn(window->findChild<QWidget*>(click.button));
-        QTest::qWait(300);
+        movePanel(click.button, click.hidden, click.hide);
         widest = std::max(widest, view->zoom);
         expectAtFit();
     }
@@ -373,13 +383,14 @@ TEST_F(WindowKeysX11, ZoomRowFollowsTheViewAsTheSidePanelsMove)
     pointAway();
     key("plus");
     key("plus");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->zoom > 1.9 * fit; }, 5000)) << "+ did not zoom in twice";
     const double zoomed = view->zoom;
-    clickOn(window->findChild<QWidget*>("leftPanelButton"));
-    QTest::qWait(300);
+    movePanel("leftPanelButton", &MyMainWindow::leftPanelHidden, true);
     EXPECT_DOUBLE_EQ(view->zoom, zoomed);
     EXPECT_TRUE(enabled("zoomFitButton"));
     pointAway();
     key("ctrl+0");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->atFit(); }, 5000)) << "Ctrl+0 did not fit";
     expectAtFit();
     saveScreenGrab("zoom_row_fit_again");
 }
