@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QShortcutEvent>
 #include <QTimer>
+#include <QWhatsThis>
 #include <QWindow>
 
 #include "core/EditorSettings.h"
@@ -18,6 +20,12 @@ bool isClosingDialog(const QObject* receiver, const QEvent* event, const MyMainW
     const auto* widget = qobject_cast<const QWidget*>(receiver);
     return widget != nullptr && widget != mainWindow && widget->isWindow() && !event->spontaneous() &&
            (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Window);
+}
+
+// The shortcut of a key sequence that cancels (Escape): Cancel's own.
+bool isCancelShortcut(const QEvent* event)
+{
+    return QKeySequence::keyBindings(QKeySequence::Cancel).contains(static_cast<const QShortcutEvent*>(event)->key());
 }
 
 }  // namespace
@@ -38,14 +46,24 @@ bool OVApp::notify(QObject* receiver, QEvent* event)
         if (activePopupWidget() && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
             return popupCancelKey(receiver, event);
         break;
+    case QEvent::Shortcut:
+        // What's This? mode ends with Escape, but the key reaches Cancel's shortcut before the
+        // mode sees it, and would end the run: it leaves the mode and does nothing else.
+        if (QWhatsThis::inWhatsThisMode() && isCancelShortcut(event)) {
+            QWhatsThis::leaveWhatsThisMode();
+            return true;
+        }
+        break;
     case QEvent::ToolTip:
         if (isSuppressedToolTip(event))
             return true;
         break;
     case QEvent::Hide:
         // Without a window manager the keyboard goes nowhere once the dialog's window is gone, and
-        // the main window's keys wait for a click. Once the hiding is over, the keyboard goes back.
-        if (isClosingDialog(receiver, event, mainWindow))
+        // the main window's keys wait for a click. Once the hiding is over, the keyboard goes back,
+        // but only when it was the application's: a dialog that closes by itself (a download's)
+        // while the user works in another program leaves the keyboard there.
+        if (isClosingDialog(receiver, event, mainWindow) && applicationState() == Qt::ApplicationActive)
             QTimer::singleShot(0, this, &OVApp::returnKeyboard);
         break;
     default:

@@ -2,8 +2,9 @@
 // preferences say so, and turns the Space key into the view buttons of the main window while that
 // window is the active one: pressed, the original shows; released, the preview comes back. It
 // also keeps the keyboard where the user expects it without a window manager's help: Escape in an
-// open list, menu or popup closes only that popup, and a dialog or message box that closes gives
-// the keyboard back to the main window (or to the dialog still open below it).
+// open list, menu or popup closes only that popup, Escape in What's This? mode only leaves the
+// mode, and a dialog or message box that closes while the application is active gives the
+// keyboard back to the main window (or to the dialog still open below it).
 #pragma once
 
 #include <QApplication>
@@ -30,7 +31,7 @@ private:
     // Escape while a popup is open: delivered to the popup, and kept from the shortcuts of the
     // window behind it (Cancel's "Esc").
     bool popupCancelKey(QObject* receiver, QEvent* event);
-    // After a dialog or message box has gone: the keyboard to the modal dialog still open, else to
-    // the shown main window.
+    // After a dialog or message box has gone that closed while the application was active: the
+    // keyboard to the modal dialog still open, else to the shown main window.
     void returnKeyboard();
 };

@@ -69,7 +69,7 @@ bool MyImageData::computePreview(const piParam& params)
     if (!geometry.empty()) {
         if (!processRegion(params, region, geometry))
             return false;
-        showResult(region, geometry);
+        showResult(params, region, geometry);
     }
     traceAddr("OQ-MyImageData::doProc()", kEnd);
     return true;
@@ -93,13 +93,14 @@ bool MyImageData::processRegion(const piParam& params, const QRect& region, cons
     return true;
 }
 
-void MyImageData::showResult(const QRect& region, const PreviewGeometry& g)
+void MyImageData::showResult(const piParam& params, const QRect& region, const PreviewGeometry& g)
 {
     // The conversion enlarges the output to the whole region and writes it straight into the
     // view image; the processed preview image is made of the stored output only when asked for.
     traceAddr("OQ-MyImageData::doProc(), PSImage2QImage()", kBegin);
     previewResult().keep(region, g, pixelType(), readDisplayProfile(window()->displayWidget()));
     traceAddr("OQ-MyImageData::doProc(), PSImage2QImage()", kEnd);
+    resultParamsKept(params);
     makeViewImageFromResult(region, hasViewFilter());
     setNeedsUpdate(false);
     window()->showProgress(100, 100);

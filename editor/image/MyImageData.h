@@ -31,8 +31,8 @@ private:
     // Runs the engine on the region into the stored preview's next rows; false when it ended the
     // run with a failure.
     bool processRegion(const piParam& params, const QRect& region, const PreviewGeometry& geometry);
-    // Stores the engine's output as the preview and composes it into the view image.
-    void showResult(const QRect& region, const PreviewGeometry& geometry);
+    // Stores the engine's output for params as the preview and composes it into the view image.
+    void showResult(const piParam& params, const QRect& region, const PreviewGeometry& geometry);
 
     bool rerunWanted_ = false;
     HostRowBuffer input_;  // the region's pixels at the decimation, kept for the next preview

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "core/FatalErrorBox.h"
 #include "core/Trace.h"
@@ -45,6 +46,9 @@ void OvImageData::init(int width, int height, uchar* displayBits, int displayByt
     width_ = width;
     height_ = height;
     roi_ = imageRect();
+    processed_ = QRegion();
+    outdated_ = QRegion();
+    resultParams_.reset();
     // Composed from an unshown source, which is all zero, the unshown view image would stay
     // as it is: all zero.
     if (!unshown)
@@ -115,8 +119,15 @@ bool OvImageData::composeView(const QRect& rect, const QImage* processed, bool p
     traceValue("OQ-OvImageData::makeViewImage(), rect",
                QString("%1, %2, %3, %4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()));
     const bool composes = !r.isEmpty() && (viewMode_ == ViewMode::Original || viewMode_ == ViewMode::Preview);
+    const bool withProcessed = composes && viewMode_ == ViewMode::Preview && (processed || processedInPlace);
+    if (composes) {
+        outdated_ -= r;
+        if (withProcessed)
+            processed_ += r;
+        else
+            processed_ -= r;
+    }
     if (composes && !processedInPlace) {
-        const bool withProcessed = viewMode_ == ViewMode::Preview && processed;
         // Made for exactly this rectangle; another one gets the copy limited to both images.
         const QSize processedSize = withProcessed ? r.size().boundedTo(processed->size()) : QSize();
         // The source shows where the processed image does not reach.
@@ -223,6 +234,24 @@ void OvImageData::setInRectDec(const QRect& rect, int dec)
     dec_ = dec;
     if (viewMode_ == ViewMode::Original)
         needsUpdate_ = true;
+    composeUncoveredParts();
+}
+
+void OvImageData::composeUncoveredParts()
+{
+    const QRegion unwanted = viewMode_ == ViewMode::Original ? processed_ + outdated_ : outdated_;
+    const QRegion uncovered = unwanted.intersected(inRect_);
+    for (const QRect& part : uncovered)
+        makeViewImage(part, nullptr, hasViewFilter());
+}
+
+void OvImageData::resultParamsKept(const piParam& params)
+{
+    if (resultParams_ && std::memcmp(&*resultParams_, &params, sizeof params) == 0)
+        return;
+    outdated_ += processed_;
+    processed_ = QRegion();
+    resultParams_ = params;
 }
 
 void OvImageData::doPreviewModeChanged(const QRect& rect, int /*mode*/, int /*brightness*/)

@@ -23,8 +23,10 @@
 #include <QImage>
 #include <QObject>
 #include <QRect>
+#include <QRegion>
 
 #include <memory>
+#include <optional>
 
 #include "core/FatalError.h"
 #include "image/EditorModes.h"
@@ -140,6 +142,9 @@ protected:
     // Composes rect like makeViewImage with the stored preview as the processed image, converting
     // it straight into the view image when it was made for exactly this rectangle.
     bool makeViewImageFromResult(const QRect& rect, bool applyFilter);
+    // The stored preview is now one of params: processed pixels of other parameters that the view
+    // image still holds are outdated from here on.
+    void resultParamsKept(const piParam& params);
     void setNeedsUpdate(bool stale) { needsUpdate_ = stale; }
     bool& busyFlag() { return busy_; }
 
@@ -152,6 +157,10 @@ private:
     // The frame of makeViewImage (trace lines, clipping, filter hook); processedInPlace: the view
     // image already holds the processed pixels of the whole rectangle.
     bool composeView(const QRect& rect, const QImage* processed, bool processedInPlace, bool applyFilter);
+    // Shows the source wherever the in-rect holds processed pixels that the current view does not
+    // show: any in the original view, those of earlier parameters in the preview. A pan or zoom
+    // uncovers such parts of the view image, which the view paints at once, before any new preview.
+    void composeUncoveredParts();
 
     OvWindowApi* window_;
     std::unique_ptr<QImage> srcImage_;  // over the caller's display bits
@@ -169,5 +178,10 @@ private:
     bool runFailed_ = false;
     QRect inRect_;
     int dec_ = 1;
+    // Where the view image holds processed pixels: of the stored preview's parameters, and of
+    // earlier ones. Everywhere else it holds the source.
+    QRegion processed_;
+    QRegion outdated_;
+    std::optional<piParam> resultParams_;
     std::unique_ptr<HistoryStack> history_;
 };

@@ -29,6 +29,7 @@
 #include "window/OvHeaderButton.h"
 #include "window/OvImage.h"
 #include "window/OvSlider.h"
+#include "window/WheelScrollsPanel.h"
 #include "window/WindowWidgets.h"
 
 using windowwidgets::named;
@@ -335,6 +336,7 @@ QWidget* MyMainWindow::setupRightPanel()
     params->addWidget(edgesGroup_);
     params->addStretch();
     paramScrollArea_->setWidget(paramPanel_);
+    WheelScrollsPanel::install(paramPanel_);
 
     const QFont small = pointFont(font(), 9);
     resetAllButton_ = named(new QPushButton(tr("Reset All"), this), "resetAllButton");

@@ -92,8 +92,8 @@ void MyMainWindow::connectZoomRow()
     connect(zoomOutButton_, &QPushButton::clicked, this, &MyMainWindow::zoomOut);
     connect(zoomFitButton_, &QPushButton::clicked, this, &MyMainWindow::zoomFit);
     connect(zoom100Button_, &QPushButton::clicked, this, &MyMainWindow::zoom100);
-    // The view changes its zoom by itself too (a resize at the fit factor raises it): the row
-    // follows every change, whoever made it, without computing the view.
+    // The view changes its zoom by itself too (at the fit factor a resize moves the zoom with it):
+    // the row follows every change, whoever made it, without computing the view.
     connect(previewImage_, &OvImage::zoomOrFitChanged, this, &MyMainWindow::updateZoomControls);
 }
 

@@ -87,11 +87,16 @@ void OvImage::setZoom(double z)
     if (std::fabs(zoom - z) <= 0.001)
         return;
     double fit = fitZoom();
-    if (!(z > fit))
+    atFit_ = !(z > fit);
+    if (atFit_)
         z = fit;  // also NaN
     if (z > kMaxZoom)
         z = kMaxZoom;
+    applyZoom(z);
+}
 
+void OvImage::applyZoom(double z)
+{
     QRect visible = visibleImageRect();
     QPoint centre(roundSat((visible.left() + visible.right()) / 2.0),
                   roundSat((visible.top() + visible.bottom()) / 2.0));
@@ -125,11 +130,17 @@ void OvImage::updateOrigPositionWithOffset(const QPoint& offset)
 
 void OvImage::resizeEvent(QResizeEvent* event)
 {
-    if (fitZoom() > zoom)
-        setZoom(fitZoom());
+    // At the fit factor the zoom follows it, however little it moves and whichever way (the
+    // threshold of setZoom would leave the view a hair off the fit factor); a view grown past the
+    // zoom comes to the fit factor. A smaller widget leaves any other zoom as it is.
+    const double fit = fitZoom();
+    if (hasImage() && (atFit_ || fit > zoom)) {
+        atFit_ = true;
+        if (zoom != fit)
+            applyZoom(fit);
+    }
     adjustOrigin();
     update();
-    // A smaller widget lowers the fit factor and leaves the zoom as it is.
     emit zoomOrFitChanged();
     QFrame::resizeEvent(event);
 }

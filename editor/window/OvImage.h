@@ -34,8 +34,12 @@ public:
     // min(widget width / image width, widget height / image height), at most 1.0.
     double fitZoom() const;
     // Sets the zoom (clamped to fitZoom()..4) keeping the centre of the visible region, emits
-    // viewRectChanged (twice) and repaints. A change of at most 0.001 does nothing.
+    // viewRectChanged (twice) and repaints. A change of at most 0.001 does nothing. A zoom at or
+    // below the fit factor puts the view at fit: from then on until another zoom is set, the zoom
+    // follows the fit factor as the widget is resized.
     void setZoom(double z);
+    // The view is at the fit factor and follows it.
+    bool atFit() const { return atFit_; }
     // The part of the image shown in the widget, in image pixels.
     QRect visibleImageRect() const;
     // Clamps the origin (centres a scaled image smaller than the widget) and emits
@@ -92,11 +96,14 @@ protected:
 
 private:
     bool hasImage() const { return image != nullptr && !image->isNull(); }
+    // setZoom's change of the zoom to z, without its threshold and clamping.
+    void applyZoom(double z);
     // The band's area in widget pixels, grown by 8 on every side; null without a band.
     QRect bandArea() const;
     // Sets roi from the widget rectangle s and repaints the old and the new band.
     void updateRubberBand(const QRect& s);
 
+    bool atFit_ = false;      // the zoom follows the fit factor
     bool dragMoved_ = false;  // a hand-tool drag has moved since the press
     QPoint lastPos_;          // widget pixels: last press or move; the press position of a region drag
     QPoint linePoint_;        // image pixels: end of the last brush stroke segment

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/SaturatingInt.h"
+#include "window/WheelScrollsPanel.h"
 
 namespace {
 
@@ -198,10 +199,8 @@ void OvSlider::mouseDoubleClickEvent(QMouseEvent* /*event*/)
 bool OvSlider::eventFilter(QObject* watched, QEvent* event)
 {
     // The wheel never changes the value; ignored, it goes on to the panel around, which scrolls.
-    if (watched == slider && event->type() == QEvent::Wheel) {
-        event->ignore();
+    if (watched == slider && passWheelOn(event))
         return true;
-    }
     // Undo and redo belong to the window's parameter history, wherever the focus is: the box
     // neither claims their keys from the window's shortcuts nor undoes its own text.
     if (watched == valueEdit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&

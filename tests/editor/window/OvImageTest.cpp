@@ -228,6 +228,48 @@ TEST_F(OvImageGeometry, ReportsEveryChangeOfTheZoomOrTheFitFactor)
     EXPECT_DOUBLE_EQ(zooms.back(), 0.5);
 }
 
+// At the fit factor the view stays there as its widget grows or shrinks, by however little (setZoom
+// ignores changes of up to 0.001); any other zoom stays as it is until the widget outgrows it.
+TEST_F(OvImageGeometry, AtTheFitFactorTheZoomFollowsItBothWays)
+{
+    build(2000, 1000, 500, 500);
+    view->show();
+    ASSERT_TRUE(view->atFit());
+    struct Step {
+        QSize size;
+        double zoom;
+        bool atFit;
+    };
+    const auto follow = [&](std::initializer_list<Step> steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << step.size.width() << " x " << step.size.height());
+            view->resize(step.size);
+            QApplication::processEvents();
+            EXPECT_DOUBLE_EQ(view->zoom, step.zoom);
+            EXPECT_EQ(view->atFit(), step.atFit);
+        }
+    };
+    follow({
+        {{502, 500}, 0.251, true},  // 0.001 above: more than nothing
+        {{501, 500}, 0.2505, true},
+        {{498, 500}, 0.249, true},  // smaller
+        {{400, 400}, 0.2, true},
+        {{1000, 800}, 0.5, true},
+    });
+
+    // Another zoom stays while the widget shrinks or grows below it; outgrown, the view is at fit.
+    view->setZoom(0.6);
+    EXPECT_FALSE(view->atFit());
+    follow({
+        {{800, 800}, 0.6, false},
+        {{1100, 800}, 0.6, false},
+        {{1300, 800}, 0.65, true},
+        {{1000, 800}, 0.5, true},
+    });
+    view->setZoom(0);
+    EXPECT_TRUE(view->atFit());
+}
+
 TEST_F(OvImageGeometry, WidgetWithoutAreaKeepsTheArithmeticFinite)
 {
     build(2000, 1000, 0, 0);

@@ -1,15 +1,22 @@
 // Where the keyboard goes, with real X input (xdotool) on a private X server without a window
-// manager: Escape in an open list or menu closes only that popup, in the window and in the editor
-// program that a host runs; a dialog or message box that closes gives the main window its keys
-// back. Skips without an X server or xdotool.
+// manager: Escape in an open list or menu closes only that popup, and Escape in What's This? only
+// leaves it, in the window and in the editor program that a host runs; a dialog or message box
+// that closes gives the main window its keys back, unless the user works in another program.
+// Skips without an X server or xdotool.
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QWhatsThis>
 
 #include <filesystem>
 #include <functional>
@@ -18,43 +25,100 @@
 
 #include "presets/OvPresets.h"
 #include "support/WindowX11Fixture.h"
+#include "window/OvSlider.h"
 
 namespace {
 
+// xdotool's arguments for a click of the button at the point of the screen, or at the widget's
+// centre.
+QStringList clickArguments(QPoint at, int button)
+{
+    return {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)};
+}
+QStringList clickArguments(QWidget* widget, int button)
+{
+    return clickArguments(widget->mapToGlobal(widget->rect().center()), button);
+}
+
 class WindowFocusX11 : public WindowX11Fixture {
+public:
+    // For the tables of ways into a popup or a mode.
+    using WindowX11Fixture::key;
+    using WindowX11Fixture::pointAt;
+
 protected:
-    // Clicks the control and, once a popup is open, presses Escape (screen grab name: the screen
-    // with the popup open, or empty). False when no popup opened. The keys go their own way: a
-    // menu runs an event loop of its own until it closes.
-    bool openAndEscape(QWidget* control, const QString& grabName)
+    // Runs xdotool with opening and, once a popup is open and drawn, xdotool with what closing gives
+    // for it (keys or a click that close it). False when no popup opened, or it stayed open. The
+    // two runs go their own way: a popup runs an event loop of its own until it closes.
+    bool throughPopup(const QStringList& opening, const std::function<QStringList(QWidget& popup)>& closing)
     {
-        QProcess click;
-        QProcess escape;
+        QProcess open;
+        QProcess close;
+        QPointer<QWidget> popup;
         bool opened = false;
         QTimer watch;
         watch.setInterval(20);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget* popup = QApplication::activePopupWidget();
-            if (opened || !popup)
+            if (opened || !QApplication::activePopupWidget())
                 return;
             opened = true;
+            popup = QApplication::activePopupWidget();
             // Drawn on the screen before it goes.
             (void)QTest::qWaitForWindowExposed(popup);
             QTest::qWait(200);
-            if (!grabName.isEmpty())
-                saveScreenGrab(grabName);
-            escape.start(xdotool_, {"key", "Escape"});
+            close.start(xdotool_, closing(*popup));
         });
         watch.start();
-        const QPoint at = control->mapToGlobal(control->rect().center());
-        click.start(xdotool_, {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        open.start(xdotool_, opening);
         const bool closed = QTest::qWaitFor(
-            [&] { return opened && escape.state() == QProcess::NotRunning && !QApplication::activePopupWidget(); },
-            10000);
+            [&] { return opened && close.state() == QProcess::NotRunning && (!popup || !popup->isVisible()); }, 10000);
         watch.stop();
-        click.waitForFinished();
-        escape.waitForFinished();
+        open.waitForFinished();
+        close.waitForFinished();
         return opened && closed;
+    }
+
+    // Clicks the control and, once a popup is open, presses Escape (screen grab name: the screen
+    // with the popup open, or empty). False when no popup opened, or it stayed open.
+    bool openAndEscape(QWidget* control, const QString& grabName)
+    {
+        return throughPopup(clickArguments(control, 1), [&](QWidget&) {
+            if (!grabName.isEmpty())
+                saveScreenGrab(grabName);
+            return QStringList{"key", "Escape"};
+        });
+    }
+
+public:
+    // Runs xdotool with opening (which opens a menu) and, once the menu is open, clicks the entry
+    // that entry picks among its actions. False when no menu with that entry opened, or it stayed
+    // open.
+    bool chooseFromMenu(const QStringList& opening, const std::function<QAction*(QMenu&)>& entry)
+    {
+        bool found = false;
+        const bool closed = throughPopup(opening, [&](QWidget& popup) {
+            auto* menu = qobject_cast<QMenu*>(&popup);
+            QAction* action = menu ? entry(*menu) : nullptr;
+            found = action != nullptr;
+            if (!found)
+                return QStringList{"key", "Escape"};
+            return clickArguments(menu->mapToGlobal(menu->actionGeometry(action).center()), 1);
+        });
+        return found && closed;
+    }
+
+protected:
+    // Escape, with nothing open, cancels the host's run: the host ends with 1 and writes nothing.
+    template <class Run>
+    void expectEscapeCancels(Run& run)
+    {
+        key("Escape");
+        // (The host may have ended while the key was served already.)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.host.state() == QProcess::NotRunning; }, 30000))
+            << "Escape did not cancel";
+        EXPECT_EQ(run.host.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.host.exitCode(), 1) << "not cancelled: " << run.host.readAllStandardError().toStdString();
+        EXPECT_FALSE(run.resultWritten());
     }
 };
 
@@ -126,60 +190,204 @@ std::optional<QString> waitForLine(QProcess& process, const QString& prefix, QSt
 int countLines(const QString& text) { return text.isEmpty() ? 0 : int(text.count('\n')) + 1; }
 
 // The editor program run by a host (ovhost --ui, the plug-in module, the test driver of the editor
-// program in host mode): Escape in the Colorspace list opened with the mouse closes the list and
-// the run goes on; the next Escape cancels it, and the host writes nothing.
+// program in host mode), with the screen positions of some of its widgets; the run ends with the
+// test, whatever happens to the keys.
+class HostUiRun {
+public:
+    // located: the object names of the widgets whose positions are wanted.
+    explicit HostUiRun(const QString& located)
+        : stage_(ovtest::EditorProgram::TestDrive, ovtest::EngineLibrary::Fake),
+          result_(stage_.file("result.png").string())
+    {
+        const std::string photo = stage_.file("photo.png").string();
+        std::filesystem::copy_file(qEnvironmentVariable("OV_SOURCE_DIR").toStdString() + "/samples/astronaut.png",
+                                   photo);
+        stage_.env().set("OV_TESTDRIVE_WINDOW", "report");
+        stage_.env().set("OV_TESTDRIVE_LOCATE", located.toStdString());
+        const QString bin = qEnvironmentVariable("OV_BIN_DIR");
+        host.start(bin + "/ovhost", {"--module", bin + "/ovbrevinor3ps_x64.so", "--ui", QString::fromStdString(photo),
+                                     QString::fromStdString(result_)});
+    }
+    ~HostUiRun()
+    {
+        if (host.state() != QProcess::NotRunning) {
+            host.kill();
+            host.waitForFinished();
+        }
+    }
+    HostUiRun(const HostUiRun&) = delete;
+    HostUiRun& operator=(const HostUiRun&) = delete;
+
+    // The screen position of the named widget (within 30 s), as the arguments of xdotool mousemove.
+    std::optional<QStringList> position(const QString& name)
+    {
+        const std::optional<QString> at = waitForLine(host, "AT " + name + " ", output_);
+        if (!at || at->split(' ').size() != 4)
+            return std::nullopt;
+        return at->split(' ').mid(2);
+    }
+    const std::string& output() const
+    {
+        outputText_ = output_.toStdString();
+        return outputText_;
+    }
+    bool resultWritten() const { return std::filesystem::exists(result_); }
+
+    QProcess host;
+
+private:
+    ovtest::EditorProgramStage stage_;
+    std::string result_;
+    QString output_;
+    mutable std::string outputText_;
+};
+
+// Escape in the Colorspace list opened with the mouse closes the list and the run goes on; the
+// next Escape cancels it, and the host writes nothing.
 TEST_F(WindowFocusX11, EscapeInTheColorspaceListKeepsTheHostsRunGoing)
 {
-    ovtest::EditorProgramStage stage(ovtest::EditorProgram::TestDrive, ovtest::EngineLibrary::Fake);
-    const std::string photo = stage.file("photo.png").string();
-    std::filesystem::copy_file(qEnvironmentVariable("OV_SOURCE_DIR").toStdString() + "/samples/astronaut.png", photo);
-    const std::string result = stage.file("result.png").string();
-    stage.env().set("OV_TESTDRIVE_WINDOW", "report");
-    stage.env().set("OV_TESTDRIVE_LOCATE", "colorspaceCombo");
     pointAway();
-
-    const QString bin = qEnvironmentVariable("OV_BIN_DIR");
-    QProcess host;
-    host.start(bin + "/ovhost", {"--module", bin + "/ovbrevinor3ps_x64.so", "--ui", QString::fromStdString(photo),
-                                 QString::fromStdString(result)});
-    ASSERT_TRUE(host.waitForStarted());
-    // The run must not outlive the test, whatever happens to the keys.
-    struct EndHost {
-        QProcess& host;
-        ~EndHost()
-        {
-            if (host.state() != QProcess::NotRunning) {
-                host.kill();
-                host.waitForFinished();
-            }
-        }
-    } endHost{host};
-
+    HostUiRun run("colorspaceCombo");
+    ASSERT_TRUE(run.host.waitForStarted());
     ASSERT_FALSE(findProgramWindow().isEmpty()) << "no editor window";
-    QString output;
-    const std::optional<QString> at = waitForLine(host, "AT colorspaceCombo ", output);
-    ASSERT_TRUE(at) << output.toStdString();
-    const QStringList where = at->split(' ');
-    ASSERT_EQ(where.size(), 4) << at->toStdString();
+    const std::optional<QStringList> where = run.position("colorspaceCombo");
+    ASSERT_TRUE(where) << run.output();
     QTest::qWait(500);
 
-    xdo({"mousemove", where[2], where[3], "click", "1"});
+    xdo(QStringList{"mousemove"} + *where + QStringList{"click", "1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(programWindows()) == 2; }, 10000)) << "no list opened";
     saveScreenGrab("program_colorspace_list_open");
     pointAway();
     key("Escape");
     EXPECT_TRUE(QTest::qWaitFor([&] { return countLines(programWindows()) == 1; }, 10000)) << "the list stays";
     QTest::qWait(1000);
-    ASSERT_EQ(host.state(), QProcess::Running) << "Escape in the list ended the run";
+    ASSERT_EQ(run.host.state(), QProcess::Running) << "Escape in the list ended the run";
     saveScreenGrab("program_colorspace_list_closed");
 
+    expectEscapeCancels(run);
+}
+
+// Shift+F1 with the pointer over the picture, then Escape: the run goes on; the next Escape cancels.
+TEST_F(WindowFocusX11, EscapeInWhatsThisModeKeepsTheHostsRunGoing)
+{
+    pointAway();
+    HostUiRun run("previewImage_p");
+    ASSERT_TRUE(run.host.waitForStarted());
+    const QString window = findProgramWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no editor window";
+    const std::optional<QStringList> where = run.position("previewImage_p");
+    ASSERT_TRUE(where) << run.output();
+    QTest::qWait(500);
+
+    xdo(QStringList{"mousemove"} + *where);
+    xdo({"windowfocus", "--sync", window});
+    key("shift+F1");
+    QTest::qWait(300);
+    saveScreenGrab("program_whats_this_mode");
     key("Escape");
-    // (The host may have ended while the key was served already.)
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.state() == QProcess::NotRunning; }, 30000))
-        << "the second Escape did not cancel";
-    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(host.exitCode(), 1) << "not cancelled: " << host.readAllStandardError().toStdString();
-    EXPECT_FALSE(std::filesystem::exists(result));
+    QTest::qWait(1000);
+    ASSERT_EQ(run.host.state(), QProcess::Running) << "Escape in What's This? mode ended the run";
+
+    expectEscapeCancels(run);
+}
+
+// ---- Escape in What's This? mode ----------------------------------------------------------------
+
+// A way into What's This?, with the pointer over the picture at its end.
+struct WhatsThisWay {
+    const char* name;
+    std::function<bool(WindowFocusX11&, MyMainWindow&)> enter;  // false when the way failed
+    bool mode;       // What's This? mode (else the help text of the picture shows at once)
+    bool letterKey;  // a single letter, which a value box with the keyboard takes as typing
+};
+
+QAction* whatsThisEntry(QMenu& menu)
+{
+    for (QAction* action : menu.actions())
+        if (action->objectName() == "whatsThisAction" || menu.actions().size() == 1)
+            return action;
+    return nullptr;
+}
+
+const WhatsThisWay kWhatsThisWays[] = {
+    {"Menu... button",
+     [](WindowFocusX11& test, MyMainWindow& window) {
+         return test.chooseFromMenu(clickArguments(window.findChild<QWidget*>("menuButton"), 1), whatsThisEntry);
+     },
+     true, false},
+    {"the menu's key O",
+     [](WindowFocusX11& test, MyMainWindow&) {
+         return test.chooseFromMenu({"key", "o"}, whatsThisEntry);
+     },
+     true, true},
+    {"Shift+F1",
+     [](WindowFocusX11& test, MyMainWindow& window) {
+         test.pointAt(window.previewImage());
+         test.key("shift+F1");
+         return true;
+     },
+     true, false},
+    // The window's context menu over a part that explains itself: its one entry shows the text.
+    {"context menu",
+     [](WindowFocusX11& test, MyMainWindow& window) {
+         return test.chooseFromMenu(clickArguments(window.previewImage(), 3), whatsThisEntry);
+     },
+     false, false},
+};
+
+// Where the keyboard is when Escape comes: no widget of the window, or a slider's value box.
+struct FocusCase {
+    const char* name;
+    std::function<void(MyMainWindow&)> focus;
+    bool typing;
+};
+
+const FocusCase kFocusCases[] = {
+    {"the window", [](MyMainWindow& window) { window.setFocus(); }, false},
+    {"a value box", [](MyMainWindow& window) { window.findChild<OvSlider*>("BVSZ")->valueEdit->setFocus(); }, true},
+};
+
+TEST_F(WindowFocusX11, EscapeInWhatsThisLeavesItAndTheNextEscapeCancels)
+{
+    TestImage image(320, 240);
+    for (const FocusCase& focus : kFocusCases) {
+        for (const WhatsThisWay& way : kWhatsThisWays) {
+            if (way.letterKey && focus.typing)
+                continue;
+            SCOPED_TRACE(std::string(way.name) + ", focus in " + focus.name);
+            auto window = windowWithoutManager(image);
+            focus.focus(*window);
+            QTest::qWait(100);
+
+            ASSERT_TRUE(way.enter(*this, *window)) << "the way in failed";
+            // (A click on the picture finishes an edit of the value box, as leaving the box does.)
+            const std::size_t engineCalls = calls().size();
+            pointAt(window->previewImage());
+            if (way.mode) {
+                ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+            } else {
+                ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+                    << "no text shows";
+            }
+            if (&focus == &kFocusCases[0])
+                saveScreenGrab(QString("window_whats_this_%1").arg(way.mode ? "mode" : "text"));
+
+            key("Escape");
+            QTest::qWait(300);
+            EXPECT_TRUE(window->isVisible()) << "Escape ended the run";
+            EXPECT_EQ(window->errorCode, -1);
+            EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            if (QWhatsThis::inWhatsThisMode())
+                QWhatsThis::leaveWhatsThisMode();
+
+            key("Escape");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000))
+                << "the next Escape did not cancel";
+            EXPECT_EQ(window->errorCode, 1);
+            EXPECT_EQ(calls().size(), engineCalls) << "a parameter changed";
+        }
+    }
 }
 
 // ---- the keyboard after a dialog -----------------------------------------------------------------
@@ -233,6 +441,56 @@ TEST_F(WindowFocusX11, TheWindowsKeysWorkAgainOnceADialogCloses)
     key("Escape");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
     EXPECT_EQ(window->errorCode, 1);
+}
+
+// The user works in another program (its window has the keyboard) when a dialog of the editor closes
+// by itself, as a download's does: the keyboard stays with the other program.
+TEST_F(WindowFocusX11, ADialogClosingWhileAnotherProgramIsInUseLeavesTheKeyboardThere)
+{
+    const QString xmessage = QStandardPaths::findExecutable("xmessage");
+    if (xmessage.isEmpty())
+        GTEST_SKIP() << "needs xmessage, another program with a window";
+    TestImage image(320, 240);
+    auto window = windowWithoutManager(image);
+    QDialog dialog(window.get());
+    dialog.setWindowTitle("Downloading");
+    dialog.resize(300, 100);
+    dialog.move(400, 300);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    QProcess other;
+    other.start(xmessage, {"-geometry", "+900+500", "-title", "another program", "Another program"});
+    ASSERT_TRUE(other.waitForStarted());
+    struct EndOther {
+        QProcess& other;
+        ~EndOther()
+        {
+            other.kill();
+            other.waitForFinished();
+        }
+    } endOther{other};
+    QProcess search;
+    search.start(xdotool_, {"search", "--sync", "--onlyvisible", "--name", "another program"});
+    ASSERT_TRUE(search.waitForFinished(30000));
+    const QString otherWindow = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+    ASSERT_FALSE(otherWindow.isEmpty()) << "the other program shows no window";
+    xdo({"windowfocus", "--sync", otherWindow});
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 5000))
+        << "the editor is still active";
+
+    dialog.hide();
+    QTest::qWait(1000);
+    saveScreenGrab("window_dialog_closed_behind_another_program");
+
+    QProcess focused;
+    focused.start(xdotool_, {"getwindowfocus"});
+    ASSERT_TRUE(focused.waitForFinished(20000));
+    EXPECT_EQ(QString::fromLatin1(focused.readAllStandardOutput()).trimmed(), otherWindow)
+        << "the editor took the keyboard";
+    EXPECT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    EXPECT_FALSE(window->isActiveWindow());
 }
 
 }  // namespace

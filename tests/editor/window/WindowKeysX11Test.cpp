@@ -1,10 +1,11 @@
-// The main window's keys, Space, the history keys, the wheel and the zoom row as the side panels
-// move, with real X input (xdotool) on a private X server of 1920 x 1080, where focus, activation,
-// X11's key repeat and the wheel's way through the widgets are those of a desktop; and the first
-// run's size on that screen. Skips without an X server or xdotool.
+// The main window's keys, Space, the history keys, the wheel over the parameter panel, a drag of
+// the picture and the zoom row as the side panels move, with real X input (xdotool) on a private X
+// server of 1920 x 1080, where focus, activation, X11's key repeat and the wheel's way through the
+// widgets are those of a desktop; and the first run's size on that screen. Skips without an X server or xdotool.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 
 #include "presets/OvPresets.h"
 #include "support/Artifacts.h"
+#include "support/PanelControls.h"
 #include "support/WindowX11Fixture.h"
 #include "window/OvImage.h"
 #include "window/OvPreferencesDialog.h"
@@ -239,9 +241,9 @@ TEST_F(WindowKeysX11, UndoAndRedoKeysActOnTheHistoryFromAValueBox)
     EXPECT_DOUBLE_EQ(window->paramMap["BVSZ"], 0.7);
 }
 
-// ---- the wheel over a slider -------------------------------------------------------------------
+// ---- the wheel over the parameter panel ---------------------------------------------------------
 
-TEST_F(WindowKeysX11, TheWheelOverASliderScrollsThePanelAndChangesNoValue)
+TEST_F(WindowKeysX11, TheWheelOverAnyControlScrollsThePanelAndChangesNoValue)
 {
     TestImage image(200, 150);
     auto window = activeWindow(image);
@@ -252,54 +254,144 @@ TEST_F(WindowKeysX11, TheWheelOverASliderScrollsThePanelAndChangesNoValue)
     auto* area = window->findChild<QScrollArea*>("paramScrollArea");
     QScrollBar* bar = area->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    ASSERT_EQ(bar->value(), 0);
-    auto* slider = window->findChild<OvSlider*>("DTBT");
     const piParam before = window->currentParams;
+    const std::size_t entries = pushes(*window);
 
-    pointAt(slider->slider);
-    xdo({"click", "--repeat", "3", "--delay", "100", "5"});  // wheel down
-    QTest::qWait(300);
-    EXPECT_GT(bar->value(), 0);
-    EXPECT_EQ(slider->slider->value(), 100);
+    for (const PanelControl& c : kPanelControls) {
+        SCOPED_TRACE(c.name);
+        QWidget* control = findPanelControl(*window, c);
+        ASSERT_NE(control, nullptr);
+        bar->setValue(0);
+        area->ensureWidgetVisible(control);
+        QTest::qWait(100);
+        const int start = bar->value();
+        ASSERT_LT(start, bar->maximum()) << "no room to scroll";
+
+        pointAt(control);
+        xdo({"click", "--repeat", "3", "--delay", "100", "5"});  // wheel down
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > start; }, 3000)) << "the panel did not scroll";
+        QTest::qWait(200);
+        EXPECT_FALSE(control->hasFocus()) << "the wheel focused the control";
+    }
+    saveScreenGrab("window_panel_after_wheel");
     EXPECT_EQ(std::memcmp(&before, &window->currentParams, sizeof before), 0);
+    EXPECT_EQ(window->findChild<QComboBox*>("colorspaceCombo")->currentIndex(), 0);
+    EXPECT_EQ(window->findChild<QComboBox*>("edgeTypeCombo")->currentIndex(), 0);
+    EXPECT_EQ(window->findChild<OvSlider*>("DTBT")->slider->value(), 100);
+    EXPECT_EQ(pushes(*window), entries);
+    EXPECT_TRUE(calls().empty());
+}
+
+// ---- the picture while it is dragged -------------------------------------------------------------
+
+// A second look applied at 100 %, the original shown, the picture dragged to the right with the real
+// pointer: while the button is held, the strip that the drag uncovers shows the original, as the
+// rest of the picture does, not the first look computed there at the fit factor.
+TEST_F(WindowKeysX11, TheStripADragUncoversShowsTheOriginalUntilRelease)
+{
+    TestImage image(2400, 1800);
+    auto window = activeWindow(image);  // the whole photograph computed at the fit factor
+    OvImage* view = window->previewImage();
+    pointAway();
+    key("ctrl+alt+0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->zoom == 1.0; }, 5000)) << "Ctrl+Alt+0 did not zoom to 100 %";
+    auto* slider = window->findChild<OvSlider*>("BVSZ");
+    slider->setValue(0.5);
+    window->doSliderChange(slider);
+    key("ctrl+1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 0; }, 5000)) << "Ctrl+1 did not show the original";
+    const QImage source = window->imageData->srcImage()->convertToFormat(QImage::Format_RGB32);
+    const QRect visible = view->visibleImageRect();
+    ASSERT_GE(visible.left(), 300) << "no room to drag";
+    const QRect strip(visible.left() - 300, visible.top(), 300, visible.height());
+    ASSERT_NE(window->imageData->viewImage()->copy(strip).convertToFormat(QImage::Format_RGB32), source.copy(strip))
+        << "no earlier result there: nothing tested";
+
+    const QPoint from = view->mapToGlobal(view->rect().center());
+    xdo({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    for (int step = 1; step <= 6; ++step)
+        xdo({"mousemove", QString::number(from.x() + 50 * step), QString::number(from.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->visibleImageRect().left() == strip.left(); }, 5000))
+        << "the drag did not pan by 300 pixels";
+    QTest::qWait(300);
+    const QPoint corner = view->mapToGlobal(QPoint(0, 0));
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, corner.x(), corner.y(), 300, strip.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    saveScreenGrab("window_drag_in_original");
+    xdo({"mouseup", "1"});
+    EXPECT_EQ(screen, source.copy(strip)) << "the uncovered strip shows an earlier result";
 }
 
 // ---- the zoom row with the side panels ----------------------------------------------------------
 
-// The side panels' buttons clicked over a photograph far larger than the view: the label follows
-// the zoom that the view takes as it grows, and Fit (Ctrl+0) brings back a view left larger than
-// the window once a panel shows again.
+// The side panels' buttons clicked over a photograph far larger than the view: at the fit factor
+// the view stays at fit as it grows and shrinks, the label follows its zoom, and zoom-out and Fit
+// stay disabled, for both panels hidden and shown; a view zoomed in keeps its zoom, and Fit
+// (Ctrl+0) has something to do.
 TEST_F(WindowKeysX11, ZoomRowFollowsTheViewAsTheSidePanelsMove)
 {
     TestImage image(3000, 2000);
     auto window = windowWithoutManager(image);
     OvImage* view = window->previewImage();
     const auto* label = window->findChild<QLabel*>("zoomLabel");
-    const auto* fitButton = window->findChild<QPushButton*>("zoomFitButton");
+    const auto enabled = [&](const char* name) { return window->findChild<QPushButton*>(name)->isEnabled(); };
     const auto labelOfView = [&] { return QString("%1%").arg(view->zoom * 100, 5, 'f', 1); };
     const double fit = view->zoom;
-    ASSERT_FALSE(fitButton->isEnabled());
+    ASSERT_FALSE(enabled("zoomFitButton"));
 
-    clickOn(window->findChild<QWidget*>("leftPanelButton"));
-    QTest::qWait(300);
-    EXPECT_GT(view->zoom, fit + 0.01);
-    EXPECT_EQ(label->text(), labelOfView());
-
-    QWidget* rightPanelButton = window->findChild<QWidget*>("rightPanelButton");
-    clickOn(rightPanelButton);
-    QTest::qWait(300);
-    clickOn(rightPanelButton);
-    QTest::qWait(300);
-    ASSERT_GT(view->zoom, view->fitZoom() + 0.01) << "the view is not larger than its widget";
-    EXPECT_EQ(label->text(), labelOfView());
-    EXPECT_TRUE(fitButton->isEnabled());
+    const auto expectAtFit = [&] {
+        EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+        EXPECT_EQ(label->text(), labelOfView());
+        EXPECT_FALSE(enabled("zoomOutButton"));
+        EXPECT_FALSE(enabled("zoomFitButton"));
+    };
+    // Clicks the panel's button and waits until the panel has moved and the view has taken its new
+    // size.
+    const auto movePanel = [&](const char* button, bool (MyMainWindow::*hidden)() const, bool hide) {
+        const int width = view->width();
+        clickOn(window->findChild<QWidget*>(button));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ((*window).*hidden)() == hide && view->width() != width; }, 5000))
+            << "the panel did not move";
+        QTest::qWait(300);
+    };
+    struct PanelClick {
+        const char* button;
+        bool (MyMainWindow::*hidden)() const;
+        bool hide;
+        const char* what;
+    };
+    const PanelClick clicks[] = {
+        {"leftPanelButton", &MyMainWindow::leftPanelHidden, true, "presets hidden"},
+        {"rightPanelButton", &MyMainWindow::rightPanelHidden, true, "controls hidden"},
+        {"rightPanelButton", &MyMainWindow::rightPanelHidden, false, "controls shown"},
+        {"leftPanelButton", &MyMainWindow::leftPanelHidden, false, "presets shown"},
+    };
+    double widest = fit;
+    for (const PanelClick& click : clicks) {
+        SCOPED_TRACE(click.what);
+        movePanel(click.button, click.hidden, click.hide);
+        widest = std::max(widest, view->zoom);
+        expectAtFit();
+    }
+    EXPECT_GT(widest, fit + 0.01) << "the view did not grow: nothing tested";
+    EXPECT_DOUBLE_EQ(view->zoom, fit);
     saveScreenGrab("zoom_row_after_panels");
 
+    // Zoomed in, the view keeps its zoom as a panel hides; Fit brings it back.
+    pointAway();
+    key("plus");
+    key("plus");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->zoom > 1.9 * fit; }, 5000)) << "+ did not zoom in twice";
+    const double zoomed = view->zoom;
+    movePanel("leftPanelButton", &MyMainWindow::leftPanelHidden, true);
+    EXPECT_DOUBLE_EQ(view->zoom, zoomed);
+    EXPECT_TRUE(enabled("zoomFitButton"));
     pointAway();
     key("ctrl+0");
-    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
-    EXPECT_EQ(label->text(), labelOfView());
-    EXPECT_FALSE(fitButton->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->atFit(); }, 5000)) << "Ctrl+0 did not fit";
+    expectAtFit();
     saveScreenGrab("zoom_row_fit_again");
 }
 

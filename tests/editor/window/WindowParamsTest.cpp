@@ -1,15 +1,19 @@
 // The parameter map and the parameter slots of the main window: every finished change by the user
 // makes one engine call and one history entry; setting the parameters from a record (presets,
-// undo, snapshots) runs no slot; random parameters stay on their sliders' ranges and grids.
+// undo, snapshots) runs no slot; random parameters stay on their sliders' ranges and grids; the wheel
+// over any control scrolls the panel and changes nothing.
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstring>
@@ -20,6 +24,7 @@
 
 #include "parammap/EngineValues.h"
 #include "presets/PresetItem.h"
+#include "support/PanelControls.h"
 #include "support/WindowBehaviourFixture.h"
 #include "window/OvSlider.h"
 #include "window/ParamSliders.h"
@@ -433,6 +438,66 @@ TEST(RandomParams, DrawsTheFirstValuesOfTheClassicGenerator)
     EXPECT_DOUBLE_EQ(params.BVSZ, 0.56);  // 18467 / 32767 = 0.5636
     EXPECT_DOUBLE_EQ(params.FTBT, 1.93);  // 10 x 6334 / 32767 = 1.933
     EXPECT_DOUBLE_EQ(params.DTK, 1.62);   // 2 x 26500 / 32767 = 1.617
+}
+
+// ---- the wheel over the panel's controls -----------------------------------------------------------
+
+// Three notches down over the control, each passed on as Qt passes on the system's wheel: to the
+// widget under the pointer, then to the widgets around it until one takes it. The widget that took
+// the last one, or null.
+QWidget* wheelDown(QWidget* control)
+{
+    QWidget* taker = nullptr;
+    for (int notch = 0; notch < 3; ++notch) {
+        taker = nullptr;
+        for (QWidget* widget = control; widget && !taker;
+             widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+            const QPointF at = widget->mapFromGlobal(control->mapToGlobal(control->rect().center()));
+            QWheelEvent wheel(at, QPointF(widget->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(widget, &wheel);
+            if (wheel.isAccepted())
+                taker = widget;
+        }
+    }
+    return taker;
+}
+
+TEST_F(WindowParams, TheWheelOverAnyControlScrollsThePanelAndChangesNothing)
+{
+    TestImage image(160, 120);
+    auto window = readyWindow(image);
+    for (const char* header : {"adjustHeader", "edgesHeader"})
+        clickButton(*window, header);
+    QApplication::processEvents();  // the panel's layout takes the opened groups
+    auto* area = window->findChild<QScrollArea*>("paramScrollArea");
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the panel does not scroll: nothing tested";
+    const piParam before = window->currentParams;
+    const std::size_t entries = pushes(*window);
+    ControlSpies spies(*window);
+
+    for (const PanelControl& c : kPanelControls) {
+        SCOPED_TRACE(c.name);
+        QWidget* control = findPanelControl(*window, c);
+        ASSERT_NE(control, nullptr);
+        window->setFocus();
+        bar->setValue(0);
+
+        QWidget* taker = wheelDown(control);
+
+        EXPECT_EQ(taker, area->viewport())
+            << "the wheel stopped at " << (taker ? taker->objectName().toStdString() : "nothing");
+        EXPECT_GT(bar->value(), 0) << "the panel did not scroll";
+        EXPECT_FALSE(control->hasFocus()) << "the wheel focused the control";
+    }
+    EXPECT_EQ(std::memcmp(&before, &window->currentParams, sizeof before), 0);
+    EXPECT_EQ(window->findChild<QComboBox*>("colorspaceCombo")->currentIndex(), 0);
+    EXPECT_EQ(window->findChild<QComboBox*>("edgeTypeCombo")->currentIndex(), 0);
+    EXPECT_EQ(window->findChild<OvSlider*>("DTBT")->slider->value(), 100);
+    EXPECT_EQ(spies.total(), 0);
+    EXPECT_EQ(pushes(*window), entries);
+    EXPECT_TRUE(calls().empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // View control of the main window: the zoom steps and controls, the resize debounce, the window's
-// keys, Return and Escape, the tool-tip switch and the rule that only OK and Cancel close it.
+// keys, Return and Escape, the tool-tip switch, the rule that only OK and Cancel close it, and what
+// a pan uncovers.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <functional>
 
 #include "core/EditorSettings.h"
+#include "support/MouseEvents.h"
 #include "support/WindowBehaviourFixture.h"
 #include "window/OvHeaderButton.h"
 #include "window/OvImage.h"
@@ -142,8 +144,9 @@ TEST_F(WindowView, ComputesOnceASecondAfterTheLastOfSeveralResizes)
     EXPECT_EQ(calls().size(), 1u);
 }
 
-// The view changes its zoom by itself when it grows at the fit factor, and its fit factor when it
-// shrinks: the zoom row follows at once, and only the panel click computes the view.
+// The view changes its zoom by itself as a side panel hides or shows: at the fit factor it stays
+// there, whichever way its size changes; the zoom row follows at once, and only the panel click
+// computes the view.
 TEST_F(WindowView, ZoomRowFollowsTheViewWhenASidePanelHidesOrShows)
 {
     TestImage image(3000, 2000);  // a photograph far larger than the view
@@ -156,45 +159,54 @@ TEST_F(WindowView, ZoomRowFollowsTheViewWhenASidePanelHidesOrShows)
         window->findChild<QToolButton*>(name)->click();
         QApplication::processEvents();  // the layout settles the view's size
     };
-
-    // What the controls must say of the view as it is: zoom-out and Fit while it is above the fit
-    // factor, 100 % while it is not at 100 %.
-    const auto controlsOfView = [&] {
-        const bool aboveFit = view->zoom > view->fitZoom() + 0.00001;
-        return ZoomControls{aboveFit, true, aboveFit, std::fabs(view->zoom - 1.0) > 0.001};
-    };
+    const ZoomControls atFit{false, true, false, true};
 
     // Hidden presets: a larger view, a larger fit factor, the zoom with it (the first resize
-    // gives the view a few pixels more than the layout leaves it).
+    // gives the view a few pixels more than the layout leaves it, and the layout takes them back).
     clickPanel("leftPanelButton");
     EXPECT_GT(view->zoom, fit + 0.01);
-    EXPECT_NEAR(view->zoom, view->fitZoom(), 0.002);
-    EXPECT_EQ(zoomLabel(*window), labelOfView());
-    EXPECT_EQ(controlsOf(*window), controlsOfView());
-    EXPECT_EQ(calls().size(), 1u);
-
-    // The right panel hidden and shown again: the view shrinks below the zoom it grew to, and Fit
-    // and zoom-out have something to do.
-    clickPanel("rightPanelButton");
-    clickPanel("rightPanelButton");
-    const double grown = view->zoom;
-    EXPECT_GT(grown, view->fitZoom() + 0.01);
-    EXPECT_EQ(zoomLabel(*window), labelOfView());
-    EXPECT_EQ(controlsOf(*window), controlsOfView());
-    EXPECT_TRUE(controlsOf(*window).fit);
-    EXPECT_EQ(calls().size(), 2u);
-
-    // A larger window: the row follows at once, the view is computed only by the resize timer.
-    window->resize(window->width() + 200, window->height() + 100);
-    QApplication::processEvents();
-    EXPECT_EQ(zoomLabel(*window), labelOfView());
-    EXPECT_EQ(controlsOf(*window), controlsOfView());
-    EXPECT_EQ(calls().size(), 2u);
-
-    window->zoomFit();
     EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
     EXPECT_EQ(zoomLabel(*window), labelOfView());
-    EXPECT_EQ(controlsOf(*window), (ZoomControls{false, true, false, true}));
+    EXPECT_EQ(controlsOf(*window), atFit);
+    EXPECT_EQ(calls().size(), 1u);
+
+    // The right panel hidden and shown again: the view grows and shrinks back, at fit all along.
+    clickPanel("rightPanelButton");
+    const double wide = view->zoom;
+    EXPECT_DOUBLE_EQ(wide, view->fitZoom());
+    EXPECT_EQ(controlsOf(*window), atFit);
+    clickPanel("rightPanelButton");
+    EXPECT_LT(view->zoom, wide - 0.01);
+    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+    EXPECT_EQ(zoomLabel(*window), labelOfView());
+    EXPECT_EQ(controlsOf(*window), atFit);
+    EXPECT_EQ(calls().size(), 2u);
+
+    // The presets shown again, and a larger window: at fit still; the view is computed only by the
+    // panel click and the resize timer.
+    clickPanel("leftPanelButton");
+    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+    window->resize(window->width() + 200, window->height() + 100);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+    EXPECT_EQ(zoomLabel(*window), labelOfView());
+    EXPECT_EQ(controlsOf(*window), atFit);
+    EXPECT_EQ(calls().size(), 2u);
+    window->zoomFit();  // nothing to do
+    EXPECT_EQ(calls().size(), 2u);
+
+    // Zoomed in, the view keeps its zoom as the right panel hides: zoom-out and Fit have something
+    // to do.
+    window->zoomIn();
+    const double zoomed = view->zoom;
+    clickPanel("rightPanelButton");
+    EXPECT_DOUBLE_EQ(view->zoom, zoomed);
+    EXPECT_GT(view->zoom, view->fitZoom() + 0.01);
+    EXPECT_EQ(zoomLabel(*window), labelOfView());
+    EXPECT_EQ(controlsOf(*window), (ZoomControls{true, true, true, true}));
+    window->zoomFit();
+    EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
+    EXPECT_EQ(controlsOf(*window), atFit);
 }
 
 // A key pressed in the window and what it did.
@@ -340,6 +352,75 @@ TEST_F(WindowView, ImageToolsSetTheViewsToolAndCursor)
     window->handToolButtonClicked();
     EXPECT_EQ(window->toolMode(), 4);
     EXPECT_EQ(window->previewImage()->cursor().shape(), Qt::OpenHandCursor);
+}
+
+// ---- the picture while it is panned --------------------------------------------------------------
+
+// A pan at 100 % of a photograph larger than the view, after the whole of it was computed at the fit
+// factor: the view chosen, whether a second look was applied at 100 % first, the way of the pan
+// (a drag on the picture, which shows the original while the button is held, or the navigator),
+// and what the strip that the pan uncovers must show meanwhile.
+struct PanCase {
+    const char* name;
+    bool secondLook;
+    int view;  // 0 original, 1 preview
+    bool byHand;
+    bool stripKeepsResult;  // the first result stays (it is one of the current parameters), else the original
+};
+
+const PanCase kPanCases[] = {
+    {"drag in the original after a second look", true, 0, true, false},
+    {"drag in the preview after a second look", true, 1, true, false},
+    {"drag in the original, one look", false, 0, true, false},
+    {"navigator in the original after a second look", true, 0, false, false},
+    // No result of the second look there yet: the original rather than the first look.
+    {"navigator in the preview after a second look", true, 1, false, false},
+    {"navigator in the preview, one look", false, 1, false, true},
+};
+
+TEST_F(WindowView, TheStripAPanUncoversShowsTheChosenViewNeverAnEarlierResult)
+{
+    TestImage image(2400, 1800);
+    for (const PanCase& c : kPanCases) {
+        SCOPED_TRACE(c.name);
+        auto window = readyWindow(image);  // the whole photograph computed at the fit factor
+        OvImage* view = window->previewImage();
+        window->zoom100();
+        if (c.secondLook) {
+            auto* slider = window->findChild<OvSlider*>("BVSZ");
+            slider->setValue(0.5);
+            window->doSliderChange(slider);
+        }
+        if (c.view == 0)
+            window->originalButton->click();
+        const QImage& shown = *window->imageData->viewImage();
+        const QImage& source = *window->imageData->srcImage();
+        const QRect visible = view->visibleImageRect();
+        ASSERT_GE(visible.left(), 300) << "no room to pan";
+        // Panned 300 pixels to the right: the 300 columns left of the visible region come into view.
+        const QRect strip(visible.left() - 300, visible.top(), 300, visible.height());
+        const QImage firstResult = shown.copy(strip);
+        ASSERT_NE(firstResult, source.copy(strip)) << "no result there: nothing tested";
+
+        const QPoint from = view->rect().center();
+        if (c.byHand) {
+            sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+            sendMouse(view, QEvent::MouseMove, from + QPoint(300, 0), Qt::NoButton, Qt::LeftButton);
+        } else {
+            view->updateOrigPositionWithOffset(QPoint(300, 0));
+        }
+        ASSERT_EQ(view->visibleImageRect().left(), strip.left());
+        // What the widget paints now, the strip at its left edge.
+        const QImage painted = view->grab(QRect(0, 0, 300, strip.height())).toImage().convertToFormat(shown.format());
+        EXPECT_EQ(painted, shown.copy(strip)) << "the view did not paint its image";
+        if (c.stripKeepsResult) {
+            EXPECT_EQ(shown.copy(strip), firstResult);
+        } else {
+            EXPECT_EQ(shown.copy(strip), source.copy(strip)) << "the strip shows an earlier result";
+        }
+        if (c.byHand)
+            sendMouse(view, QEvent::MouseButtonRelease, from + QPoint(300, 0), Qt::LeftButton, Qt::NoButton);
+    }
 }
 
 }  // namespace
