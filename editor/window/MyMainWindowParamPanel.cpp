@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 #include "window/MyMainWindow.h"
 #include "window/OvHeaderButton.h"
 #include "window/OvSlider.h"
@@ -25,6 +27,29 @@ QFont smallFont(const QWidget* widget)
     QFont font = widget->font();
     font.setPointSize(9);
     return font;
+}
+
+// The room the mode box's frame takes from its fixed width.
+constexpr int kModeBoxFrame = 8;
+
+// Makes the radios of one row, side by side with a spacing of 2, fit the width: their font shrinks
+// a point at a time (to 7 points at the least) while their labels are wider than the room, so that no
+// label is cut in a style or language with wider texts.
+void fitRadiosToWidth(std::initializer_list<QRadioButton*> radios, int width)
+{
+    auto rowWidth = [&] {
+        int sum = 2 * (int(radios.size()) - 1);
+        for (const QRadioButton* radio : radios)
+            sum += radio->sizeHint().width();
+        return sum;
+    };
+    const int start = radios.begin()[0]->font().pointSize();  // -1 for a font set in pixels: left as it is
+    for (int points = start - 1; start > 0 && points >= 7 && rowWidth() > width; --points)
+        for (QRadioButton* radio : radios) {
+            QFont font = radio->font();
+            font.setPointSize(points);
+            radio->setFont(font);
+        }
 }
 
 QString translated(const char* text) { return QCoreApplication::translate("MyMainWindow", text); }
@@ -72,6 +97,7 @@ void MyMainWindow::setupParamPanel()
     modeBaseRadio_->setObjectName("modeBaseRadio");
     modeEdgesRadio_ = new QRadioButton(tr("Edges"), modeBox_);
     modeEdgesRadio_->setObjectName("modeEdgesRadio");
+    fitRadiosToWidth({modeCombinedRadio_, modeBaseRadio_, modeEdgesRadio_}, kPanelWidth - kModeBoxFrame);
     // Narrow margins, so that the three radios fit the box's fixed width in every style.
     auto* modeRow = new QHBoxLayout(modeBox_);
     modeRow->setContentsMargins(0, 2, 0, 2);

@@ -142,6 +142,20 @@ TEST_F(ParamPanel, OffersTheColourSpacesEdgeTypesAndModes)
     EXPECT_EQ(window->findChild<QWidget*>("modeBox")->width(), 205);
 }
 
+TEST_F(ParamPanel, TheModesLabelsAreShownWhole)
+{
+    TestImage image(80, 60);
+    auto window = makeWindow(image);
+    showLaidOut(*window);
+
+    for (const char* name : {"modeCombinedRadio", "modeBaseRadio", "modeEdgesRadio"}) {
+        SCOPED_TRACE(name);
+        auto* radio = window->findChild<QAbstractButton*>(name);
+        ASSERT_NE(radio, nullptr);
+        EXPECT_GE(radio->width(), radio->sizeHint().width()) << radio->text().toStdString();
+    }
+}
+
 TEST_F(ParamPanel, HeadersOpenAndCloseTheirGroupsWithoutTouchingParameters)
 {
     TestImage image(80, 60);
