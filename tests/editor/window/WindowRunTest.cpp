@@ -299,6 +299,8 @@ TEST_F(WindowRun, AsksBeforeEndingWhileAnUpdateDownloads)
     auto window = host.window();
     showLaidOut(*window);
     window->doPreProcessing(true);
+    // The boxes' event loops serve timers: the refresh that showing started is not this test's.
+    stopPendingRefresh(*window);
     calls().clear();
     window->downloadRunning = true;
 
