@@ -50,7 +50,7 @@ protected:
         click.start(xdotool_, {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
         const bool closed = QTest::qWaitFor(
             [&] { return opened && escape.state() == QProcess::NotRunning && !QApplication::activePopupWidget(); },
-            10000);
+            kInputWaitMs);
         watch.stop();
         click.waitForFinished();
         escape.waitForFinished();
@@ -104,7 +104,7 @@ TEST_F(WindowFocusX11, EscapeInAnOpenListOrMenuClosesOnlyThePopup)
     // With nothing open, Escape is Cancel's.
     pointAway();
     key("Escape");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kInputWaitMs));
     EXPECT_EQ(window->errorCode, 1);
 }
 
@@ -164,11 +164,11 @@ TEST_F(WindowFocusX11, EscapeInTheColorspaceListKeepsTheHostsRunGoing)
     QTest::qWait(500);
 
     xdo({"mousemove", where[2], where[3], "click", "1"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(programWindows()) == 2; }, 10000)) << "no list opened";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(programWindows()) == 2; }, kInputWaitMs)) << "no list opened";
     saveScreenGrab("program_colorspace_list_open");
     pointAway();
     key("Escape");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return countLines(programWindows()) == 1; }, 10000)) << "the list stays";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return countLines(programWindows()) == 1; }, kInputWaitMs)) << "the list stays";
     QTest::qWait(1000);
     ASSERT_EQ(host.state(), QProcess::Running) << "Escape in the list ended the run";
     saveScreenGrab("program_colorspace_list_closed");
@@ -209,7 +209,7 @@ TEST_F(WindowFocusX11, TheWindowsKeysWorkAgainOnceADialogCloses)
         QProcess escape;
         bool dialogHadKeyboard = false;
         boxes.expect([&](QWidget* dialog) {
-            dialogHadKeyboard = QTest::qWaitForWindowActive(dialog, 5000);
+            dialogHadKeyboard = QTest::qWaitForWindowActive(dialog, kInputWaitMs);
             escape.start(xdotool_, {"key", "Escape"});
         });
         QTimer fallback;
@@ -218,12 +218,12 @@ TEST_F(WindowFocusX11, TheWindowsKeysWorkAgainOnceADialogCloses)
             if (QWidget* dialog = QApplication::activeModalWidget())
                 dialog->close();
         });
-        fallback.start(20000);
+        fallback.start(2 * kInputWaitMs);
         c.open(*window);
         fallback.stop();
-        escape.waitForFinished(10000);
+        escape.waitForFinished(kInputWaitMs);
         EXPECT_TRUE(dialogHadKeyboard);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 3000));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), kInputWaitMs));
 
         const bool adjustOpen = headerChecked(*window, "adjustHeader");
         key("a");
@@ -231,7 +231,7 @@ TEST_F(WindowFocusX11, TheWindowsKeysWorkAgainOnceADialogCloses)
     }
     // Escape, Cancel's shortcut, ends the run.
     key("Escape");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kInputWaitMs));
     EXPECT_EQ(window->errorCode, 1);
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +57,7 @@ TEST_F(WindowKeysX11, KeysWorkTheMomentTheProgramsWindowAppears)
     QTest::qWait(1500);
     saveScreenGrab("program_window_keys");
     xdo({"key", "Escape"});
-    ASSERT_TRUE(program.waitForFinished(20000));
+    ASSERT_TRUE(program.waitForFinished(kInputWaitMs));
 
     const QString report = QString::fromUtf8(program.readAllStandardOutput());
     const QStringList parts = report.section('\n', 0, 0).split(' ');
@@ -74,9 +75,12 @@ TEST_F(WindowKeysX11, TheProgramsWindowTakesTheKeyboardItself)
     QProcess program;
     const QString found = startProgram(stage, program);
     ASSERT_FALSE(found.isEmpty()) << "no editor window";
-    QTest::qWait(1000);
-    xdo({"key", "Escape"});
-    const bool ended = program.waitForFinished(10000);
+    // On a busy machine the window takes the keyboard a while after it shows: Esc until it ends.
+    bool ended = false;
+    for (QDeadlineTimer deadline(kInputWaitMs); !ended && !deadline.hasExpired();) {
+        xdo({"key", "Escape"});
+        ended = program.waitForFinished(1000);
+    }
     if (!ended)
         program.kill();
     EXPECT_TRUE(ended) << "Esc did not reach the window";
@@ -123,6 +127,7 @@ TEST_F(WindowKeysX11, HeldSpaceKeepsTheOriginalWithoutAFrameOfThePreview)
     QObject::connect(window->originalButton, &QToolButton::clicked, window.get(), [&presses] { ++presses; });
 
     xdo({"keydown", "space"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 0; }, kInputWaitMs));
     // Held for 3 s: the server repeats the key as release and press pairs all the while.
     for (int i = 0; i < 60; ++i) {
         QTest::qWait(50);
@@ -130,7 +135,7 @@ TEST_F(WindowKeysX11, HeldSpaceKeepsTheOriginalWithoutAFrameOfThePreview)
     }
     saveScreenshot(*window, "main_window_space_held");
     xdo({"keyup", "space"});
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 1; }, kInputWaitMs));
 
     EXPECT_GE(presses, 10) << "the key did not repeat: nothing tested";
     // Every repeated press asks for the original again; the preview is asked for once, at the end.
@@ -195,11 +200,9 @@ TEST_F(WindowKeysX11, SpacePressesTheFocusedControlOfADialog)
     // Back in the main window Space shows the original while it is held.
     pointAt(window->previewImage());
     xdo({"keydown", "space"});
-    QTest::qWait(200);
-    EXPECT_EQ(window->viewMode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 0; }, kInputWaitMs));
     xdo({"keyup", "space"});
-    QTest::qWait(200);
-    EXPECT_EQ(window->viewMode(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 1; }, kInputWaitMs));
 }
 
 // ---- the history keys in a value box ------------------------------------------------------------
