@@ -159,6 +159,9 @@ TEST_F(WindowView, ZoomRowFollowsTheViewWhenASidePanelHidesOrShows)
     const auto clickPanel = [&](const char* name) {
         window->findChild<QToolButton*>(name)->click();
         QApplication::processEvents();  // the layout settles the view's size
+        // Only the click's computation is counted: a refresh that the layout's resizes started
+        // would come due later in the test on a busy machine.
+        stopPendingRefresh(*window);
     };
 
     // What the controls must say of the view as it is: zoom-out and Fit while it is above the fit
