@@ -220,10 +220,15 @@ TEST_F(WindowKeysX11, UndoAndRedoKeysActOnTheHistoryFromAValueBox)
 
     xdo({"type", "0.7"});
     key("Return");
-    ASSERT_DOUBLE_EQ(window->paramMap["BVSZ"], 0.7);
+    // Each key's effect is waited for: a busy machine serves the keys late, never out of order.
+    const auto valueBecomes = [&](double value) {
+        return QTest::qWaitFor([&] { return window->paramMap["BVSZ"] == value; }, kInputWaitMs);
+    };
+    ASSERT_TRUE(valueBecomes(0.7));
     ASSERT_EQ(slider->slider->value(), 70);
 
     key("ctrl+z");
+    ASSERT_TRUE(valueBecomes(0.0)) << "Ctrl+Z did not undo";
     EXPECT_DOUBLE_EQ(window->paramMap["BVSZ"], 0.0);
     EXPECT_DOUBLE_EQ(window->currentParams.BVSZ, 0.0);
     EXPECT_EQ(slider->slider->value(), 0);
@@ -231,7 +236,7 @@ TEST_F(WindowKeysX11, UndoAndRedoKeysActOnTheHistoryFromAValueBox)
     EXPECT_TRUE(box->hasFocus());
 
     key("ctrl+shift+z");
-    EXPECT_DOUBLE_EQ(window->paramMap["BVSZ"], 0.7);
+    ASSERT_TRUE(valueBecomes(0.7)) << "Ctrl+Shift+Z did not redo";
     EXPECT_EQ(slider->slider->value(), 70);
     EXPECT_EQ(box->text(), "0.70");
 
