@@ -305,6 +305,8 @@ TEST_F(WindowKeysX11, ZoomRowFollowsTheViewAsTheSidePanelsMove)
 
     pointAway();
     key("ctrl+0");
+    // A busy machine serves the key late.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->zoom == view->fitZoom(); }, kInputWaitMs)) << "Ctrl+0 did not fit";
     EXPECT_DOUBLE_EQ(view->zoom, view->fitZoom());
     EXPECT_EQ(label->text(), labelOfView());
     EXPECT_FALSE(fitButton->isEnabled());
