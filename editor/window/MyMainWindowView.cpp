@@ -175,8 +175,10 @@ void MyMainWindow::resizeEvent(QResizeEvent* event)
 void MyMainWindow::doViewChanged()
 {
     traceAddr("OQ-MainWindow::doViewChanged()", kBegin);
-    // OK's computation serves timers: a refresh then would start a second engine call inside it.
-    if (viewReady_ && imageData && !finalRunning_) {
+    // Once OK or Cancel has begun, the run is over: a refresh that comes due then (OK's computation
+    // serves timers, and the resize timer may still run when the window closes) would start another
+    // engine call, whose failure would replace the run's outcome.
+    if (viewReady_ && imageData && !closingStarted_) {
         if (viewMode_ == modeValue(ViewMode::Preview)) {
             imageData->doParamChanged(&currentParams);
         } else if (viewMode_ == modeValue(ViewMode::Original)) {

@@ -37,10 +37,10 @@ road() {
   shift
   "$bin/ovhost" --ui --params "$work/params.txt" --save-params "$work/saved.txt" "$sample" "$output" &
   host=$!
-  # A run whose keys go astray must not hang the suite.
-  (sleep 60 && kill "$host") >/dev/null 2>&1 &
+  # A run whose keys go astray must not hang the suite; a busy machine (a sanitizer build) is slow.
+  (sleep 300 && kill "$host") >/dev/null 2>&1 &
   watchdog=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --classname ovbrevinor3_x64 | head -1)
+  window=$(timeout 120 xdotool search --sync --onlyvisible --classname ovbrevinor3_x64 | head -1)
   [ -n "$window" ] || { kill "$host"; fail "no editor window"; }
   sleep 2
   xdotool windowfocus --sync "$window" 2>/dev/null

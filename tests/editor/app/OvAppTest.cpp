@@ -136,7 +136,7 @@ TEST_F(OvAppHook, SwitchesToolTipsForEveryWidget)
     plain.show();
     const auto tipShown = [&] {
         QToolTip::hideText();
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "the last tool tip is hidden";
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000)) << "the last tool tip is hidden";
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), plain.mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(&plain, &help);
         return QToolTip::isVisible() && QToolTip::text() == "a tip";

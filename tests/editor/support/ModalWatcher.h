@@ -58,7 +58,7 @@ public:
     void expect(Action action) { queue_.push_back(std::move(action)); }
     const std::vector<SeenBox>& seen() const { return seen_; }
     // Processes events until count boxes have been seen in all; false after timeoutMs.
-    bool waitForBoxes(std::size_t count, int timeoutMs = 5000);
+    bool waitForBoxes(std::size_t count, int timeoutMs = 30000);
 
 private:
     void poll();

@@ -53,13 +53,15 @@ protected:
         showLaidOut(*window);
         window->doPreProcessing(true);
         QApplication::processEvents();
-        // The refresh that showing started is not the test's: on a slow run it would come due
-        // in the middle of the test.
-        window->findChild<QTimer*>("resizeTimer")->stop();
+        stopPendingRefresh(*window);
         engine.state().filterCalls.clear();
         engine.state().conversionCalls.clear();
         return window;
     }
+
+    // The refresh that showing or resizing started is not the test's: on a busy machine it would
+    // come due in the middle of the test, inside any event loop (a box, a wait), and compute again.
+    static void stopPendingRefresh(MyMainWindow& window) { window.findChild<QTimer*>("resizeTimer")->stop(); }
 
     std::vector<FakeFilterCall>& calls() { return engine.state().filterCalls; }
     static std::size_t pushes(const MyMainWindow& window) { return window.imageData->history().undoCount(); }

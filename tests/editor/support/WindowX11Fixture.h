@@ -34,6 +34,9 @@ inline void saveScreenGrab(const QString& name)
 
 class WindowX11Fixture : public WindowBehaviourFixture {
 protected:
+    // How long a test waits for the window to take its input: only a failure waits that long.
+    static constexpr int kInputWaitMs = 30000;
+
     void SetUp() override
     {
         if (QGuiApplication::platformName() != "xcb")
@@ -51,14 +54,15 @@ protected:
             app->mainWindow = nullptr;
     }
 
-    // Runs xdotool with the arguments to its end; the window's events wait until the test serves
-    // them.
+    // Runs xdotool with the arguments to its end, then serves the events it caused: a round trip
+    // to the X server brings every event sent before it into the queue, however busy the machine.
     void xdo(const QStringList& arguments)
     {
         QProcess run;
         run.start(xdotool_, arguments);
-        ASSERT_TRUE(run.waitForFinished(20000)) << arguments.join(' ').toStdString();
+        ASSERT_TRUE(run.waitForFinished(60000)) << arguments.join(' ').toStdString();
         ASSERT_EQ(run.exitCode(), 0) << arguments.join(' ').toStdString() << ": " << run.readAllStandardError().data();
+        QGuiApplication::sync();
     }
     void key(const QString& keys)
     {
@@ -74,7 +78,7 @@ protected:
         window->move(0, 0);
         app->mainWindow = window.get();
         xdo({"windowfocus", "--sync", QString::number(window->winId())});
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), kInputWaitMs));
         pointAt(window->previewImage());
         return window;
     }
@@ -87,7 +91,7 @@ protected:
         window->move(0, 0);
         app->mainWindow = window.get();
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), kInputWaitMs));
         pointAway();
         return window;
     }

@@ -30,6 +30,8 @@ namespace {
 const QDate kToday(2026, 12, 13);
 constexpr char kDescriptionPath[] = "/updates/orvelbrevinor3_win.txt";
 constexpr char kInstallerPath[] = "/setup.sh";
+// How long a test waits for a reply, an installer run or a box: only a failure waits that long.
+constexpr int kReplyWaitMs = 30000;
 
 QByteArray sha256Hex(const QByteArray& bytes)
 {
@@ -105,7 +107,7 @@ protected:
 
     bool waitForReplies(int count)
     {
-        return QTest::qWaitFor([&] { return finishedReplies >= count; }, 5000);
+        return QTest::qWaitFor([&] { return finishedReplies >= count; }, kReplyWaitMs);
     }
 
     // Runs an asked-for check to its end and answers its boxes from the script.
@@ -120,7 +122,7 @@ protected:
     QTemporaryDir work;
     QString runLog;
     QByteArray installer;
-    int installerWaitMs = 5000;
+    int installerWaitMs = kReplyWaitMs;  // the first installer run's end, which comes at once
     FakeUpdateHost window;
     ScriptedPrompter prompts;
     LoopbackHttpServer server;
@@ -320,7 +322,7 @@ TEST_F(UpdateManagerTest, InstallRunsTheVerifiedInstallerTwiceFromAPrivateFolder
     prompts.answers = {UpdateButton::Yes, UpdateButton::Install};
     auto manager = makeManager(server);
     checkByUser(*manager, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readLines(runLog).size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readLines(runLog).size() >= 2; }, kReplyWaitMs));
 
     EXPECT_EQ(server.requests(), (QStringList{QString("GET ") + kDescriptionPath, QString("GET ") + kInstallerPath}));
     EXPECT_EQ(prompts.texts(), (std::vector<QString>{"Updates available.", "Download completed"}));
@@ -347,7 +349,7 @@ TEST_F(UpdateManagerTest, InstallerNeverWritesThroughALinkPlantedInTheTemporaryF
     prompts.answers = {UpdateButton::Yes, UpdateButton::Install};
     auto manager = makeManager(server);
     checkByUser(*manager, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readLines(runLog).size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readLines(runLog).size() >= 2; }, kReplyWaitMs));
 
     EXPECT_TRUE(readFile(victim).isEmpty());
     EXPECT_NE(QFileInfo(manager->installerTempPath()).absolutePath(), QDir(tempRoot.path()).absolutePath());
@@ -363,7 +365,7 @@ TEST_F(UpdateManagerTest, FirstRunThatOutlastsTheWaitIsLeftRunning)
     checkByUser(*manager, 2);
 
     // The first run ends on its own after the wait (it was not killed); no second run follows.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readLines(runLog).size() >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readLines(runLog).size() >= 1; }, kReplyWaitMs));
     // (the wait also lets the finished process object be deleted)
     QTest::qWait(200);
     EXPECT_EQ(readLines(runLog), QStringList{"run 4:/s MODIFY=FALSE REMOVE=TRUE UNINSTALL=YES"});
@@ -491,8 +493,8 @@ TEST_F(UpdateManagerTest, SlowDownloadShowsProgressAndEndsWell)
     prompts.answers = {UpdateButton::Yes, UpdateButton::Cancel};
     auto manager = makeManager(server);
     manager->autoUpd_Check(false);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return manager->progressDialog() && manager->progressDialog()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->progressDialog() && manager->progressDialog()->isVisible(); },
+                                kReplyWaitMs));
     QProgressDialog* dialog = manager->progressDialog();
     EXPECT_EQ(dialog->windowTitle(), "Download In Progress");
     EXPECT_EQ(dialog->labelText(), "Downloading setup.sh ...");
@@ -516,9 +518,9 @@ protected:
         prompts.answers = {UpdateButton::Yes};
         manager = makeManager(server);
         manager->autoUpd_Check(false);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return manager->progressDialog() && manager->progressDialog()->isVisible(); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manager->progressDialog() && manager->progressDialog()->isVisible(); },
+                                    kReplyWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, kReplyWaitMs));
     }
 
     std::unique_ptr<OvUpdateManager> manager;
@@ -595,7 +597,7 @@ TEST_F(UpdateManagerTest, BoxesWaitUntilNoProgressRunIsActive)
     EXPECT_TRUE(window.progress.empty());
 
     window.active = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.boxes.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.boxes.empty(); }, kReplyWaitMs));
     EXPECT_EQ(prompts.texts(), std::vector<QString>{"Updates available."});
 }
 

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
+
 #include "support/WindowBehaviourFixture.h"
 
 namespace {
@@ -28,7 +30,7 @@ TEST_F(DoubleOk, TheSecondClickDuringTheComputationFiltersNothing)
     // Inside the private server's 1024 x 768 screen.
     window->move(0, 0);
     showLaidOut(*window, window->minimumSizeHint().expandedTo(QSize(900, 600)).boundedTo(QSize(1020, 760)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
     window->doPreProcessing(true);
     calls().clear();
     engine.state().callDurationMs = 1500;
@@ -44,16 +46,20 @@ TEST_F(DoubleOk, TheSecondClickDuringTheComputationFiltersNothing)
     ASSERT_TRUE(clicks.waitForStarted());
 
     // The first click starts the computation; the second comes while it runs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
     if (clicks.state() != QProcess::NotRunning)
-        clicks.waitForFinished(5000);
+        clicks.waitForFinished(30000);
     EXPECT_EQ(clicks.exitCode(), 0);
     QTest::qWait(500);  // the deferred click is delivered now
     // The first click reached the button; the second, held back during the computation, either
     // reaches it afterwards or goes to the closed window: neither computes again.
     EXPECT_GE(okClicks.count(), 1);
 
-    EXPECT_EQ(calls().size(), 1u);
+    // Only OK's computations write into the host's rows; a refresh of the preview that came due
+    // before the first click (on a busy machine) writes into the view's own buffer.
+    const auto intoTheRows = std::count_if(calls().begin(), calls().end(),
+                                           [&](const FakeFilterCall& call) { return call.job.dst == image.rows(); });
+    EXPECT_EQ(intoTheRows, 1);
     EXPECT_EQ(window->errorCode, 0);
     for (int y = 0; y < image.height(); ++y) {
         for (int s = 0; s < image.width() * 3; ++s) {

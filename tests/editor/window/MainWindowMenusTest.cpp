@@ -314,7 +314,7 @@ TEST_F(MainWindowMenus, UpdateCheckOnlyOutsideTheJapaneseEdition)
     window->show();
 
     trigger(*window, "checkUpdateAction");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000));
     EXPECT_EQ(server.requests(), QStringList{"GET /updates/orvelbrevinor3_win.txt"});
     EXPECT_EQ(shown, QStringList{"Updates Not Available"});
     // The check's progress ran in the window's bottom row and is over.

@@ -194,7 +194,7 @@ TEST_F(ParamPanel, HeadersOpenAndCloseTheirGroupsWithoutTouchingParameters)
             QWidget* widget = window->findChild<QWidget*>(group);
             const bool was = widget->isVisible();
             QTest::keyClick(window.get(), key, Qt::AltModifier);
-            return QTest::qWaitFor([&] { return widget->isVisible() != was; }, 2000) ? widget->isVisible() : was;
+            return QTest::qWaitFor([&] { return widget->isVisible() != was; }, 30000) ? widget->isVisible() : was;
         };
         EXPECT_TRUE(visibleAfterKey(Qt::Key_A, "adjustGroup"));
         EXPECT_FALSE(visibleAfterKey(Qt::Key_A, "adjustGroup"));

@@ -71,7 +71,8 @@ protected:
         watch.start();
         open.start(xdotool_, opening);
         const bool closed = QTest::qWaitFor(
-            [&] { return opened && close.state() == QProcess::NotRunning && (!popup || !popup->isVisible()); }, 10000);
+            [&] { return opened && close.state() == QProcess::NotRunning && (!popup || !popup->isVisible()); },
+            kInputWaitMs);
         watch.stop();
         open.waitForFinished();
         close.waitForFinished();
@@ -114,7 +115,7 @@ protected:
     {
         key("Escape");
         // (The host may have ended while the key was served already.)
-        ASSERT_TRUE(QTest::qWaitFor([&] { return run.host.state() == QProcess::NotRunning; }, 30000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.host.state() == QProcess::NotRunning; }, kInputWaitMs))
             << "Escape did not cancel";
         EXPECT_EQ(run.host.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.host.exitCode(), 1) << "not cancelled: " << run.host.readAllStandardError().toStdString();
@@ -168,7 +169,7 @@ TEST_F(WindowFocusX11, EscapeInAnOpenListOrMenuClosesOnlyThePopup)
     // With nothing open, Escape is Cancel's.
     pointAway();
     key("Escape");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kInputWaitMs));
     EXPECT_EQ(window->errorCode, 1);
 }
 
@@ -255,11 +256,11 @@ TEST_F(WindowFocusX11, EscapeInTheColorspaceListKeepsTheHostsRunGoing)
     QTest::qWait(500);
 
     xdo(QStringList{"mousemove"} + *where + QStringList{"click", "1"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(programWindows()) == 2; }, 10000)) << "no list opened";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(programWindows()) == 2; }, kInputWaitMs)) << "no list opened";
     saveScreenGrab("program_colorspace_list_open");
     pointAway();
     key("Escape");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return countLines(programWindows()) == 1; }, 10000)) << "the list stays";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return countLines(programWindows()) == 1; }, kInputWaitMs)) << "the list stays";
     QTest::qWait(1000);
     ASSERT_EQ(run.host.state(), QProcess::Running) << "Escape in the list ended the run";
     saveScreenGrab("program_colorspace_list_closed");
@@ -366,7 +367,7 @@ TEST_F(WindowFocusX11, EscapeInWhatsThisLeavesItAndTheNextEscapeCancels)
             if (way.mode) {
                 ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
             } else {
-                ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+                ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kInputWaitMs))
                     << "no text shows";
             }
             if (&focus == &kFocusCases[0])
@@ -382,7 +383,7 @@ TEST_F(WindowFocusX11, EscapeInWhatsThisLeavesItAndTheNextEscapeCancels)
                 QWhatsThis::leaveWhatsThisMode();
 
             key("Escape");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kInputWaitMs))
                 << "the next Escape did not cancel";
             EXPECT_EQ(window->errorCode, 1);
             EXPECT_EQ(calls().size(), engineCalls) << "a parameter changed";
@@ -417,7 +418,7 @@ TEST_F(WindowFocusX11, TheWindowsKeysWorkAgainOnceADialogCloses)
         QProcess escape;
         bool dialogHadKeyboard = false;
         boxes.expect([&](QWidget* dialog) {
-            dialogHadKeyboard = QTest::qWaitForWindowActive(dialog, 5000);
+            dialogHadKeyboard = QTest::qWaitForWindowActive(dialog, kInputWaitMs);
             escape.start(xdotool_, {"key", "Escape"});
         });
         QTimer fallback;
@@ -426,12 +427,12 @@ TEST_F(WindowFocusX11, TheWindowsKeysWorkAgainOnceADialogCloses)
             if (QWidget* dialog = QApplication::activeModalWidget())
                 dialog->close();
         });
-        fallback.start(20000);
+        fallback.start(2 * kInputWaitMs);
         c.open(*window);
         fallback.stop();
-        escape.waitForFinished(10000);
+        escape.waitForFinished(kInputWaitMs);
         EXPECT_TRUE(dialogHadKeyboard);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 3000));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), kInputWaitMs));
 
         const bool adjustOpen = headerChecked(*window, "adjustHeader");
         key("a");
@@ -439,7 +440,7 @@ TEST_F(WindowFocusX11, TheWindowsKeysWorkAgainOnceADialogCloses)
     }
     // Escape, Cancel's shortcut, ends the run.
     key("Escape");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kInputWaitMs));
     EXPECT_EQ(window->errorCode, 1);
 }
 
@@ -477,7 +478,8 @@ TEST_F(WindowFocusX11, ADialogClosingWhileAnotherProgramIsInUseLeavesTheKeyboard
     const QString otherWindow = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
     ASSERT_FALSE(otherWindow.isEmpty()) << "the other program shows no window";
     xdo({"windowfocus", "--sync", otherWindow});
-    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 5000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, kInputWaitMs))
         << "the editor is still active";
 
     dialog.hide();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +59,7 @@ TEST_F(WindowKeysX11, KeysWorkTheMomentTheProgramsWindowAppears)
     QTest::qWait(1500);
     saveScreenGrab("program_window_keys");
     xdo({"key", "Escape"});
-    ASSERT_TRUE(program.waitForFinished(20000));
+    ASSERT_TRUE(program.waitForFinished(kInputWaitMs));
 
     const QString report = QString::fromUtf8(program.readAllStandardOutput());
     const QStringList parts = report.section('\n', 0, 0).split(' ');
@@ -76,9 +77,12 @@ TEST_F(WindowKeysX11, TheProgramsWindowTakesTheKeyboardItself)
     QProcess program;
     const QString found = startProgram(stage, program);
     ASSERT_FALSE(found.isEmpty()) << "no editor window";
-    QTest::qWait(1000);
-    xdo({"key", "Escape"});
-    const bool ended = program.waitForFinished(10000);
+    // On a busy machine the window takes the keyboard a while after it shows: Esc until it ends.
+    bool ended = false;
+    for (QDeadlineTimer deadline(kInputWaitMs); !ended && !deadline.hasExpired();) {
+        xdo({"key", "Escape"});
+        ended = program.waitForFinished(1000);
+    }
     if (!ended)
         program.kill();
     EXPECT_TRUE(ended) << "Esc did not reach the window";
@@ -125,6 +129,7 @@ TEST_F(WindowKeysX11, HeldSpaceKeepsTheOriginalWithoutAFrameOfThePreview)
     QObject::connect(window->originalButton, &QToolButton::clicked, window.get(), [&presses] { ++presses; });
 
     xdo({"keydown", "space"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 0; }, kInputWaitMs));
     // Held for 3 s: the server repeats the key as release and press pairs all the while.
     for (int i = 0; i < 60; ++i) {
         QTest::qWait(50);
@@ -132,7 +137,7 @@ TEST_F(WindowKeysX11, HeldSpaceKeepsTheOriginalWithoutAFrameOfThePreview)
     }
     saveScreenshot(*window, "main_window_space_held");
     xdo({"keyup", "space"});
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 1; }, kInputWaitMs));
 
     EXPECT_GE(presses, 10) << "the key did not repeat: nothing tested";
     // Every repeated press asks for the original again; the preview is asked for once, at the end.
@@ -197,11 +202,9 @@ TEST_F(WindowKeysX11, SpacePressesTheFocusedControlOfADialog)
     // Back in the main window Space shows the original while it is held.
     pointAt(window->previewImage());
     xdo({"keydown", "space"});
-    QTest::qWait(200);
-    EXPECT_EQ(window->viewMode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 0; }, kInputWaitMs));
     xdo({"keyup", "space"});
-    QTest::qWait(200);
-    EXPECT_EQ(window->viewMode(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 1; }, kInputWaitMs));
 }
 
 // ---- the history keys in a value box ------------------------------------------------------------
@@ -219,10 +222,15 @@ TEST_F(WindowKeysX11, UndoAndRedoKeysActOnTheHistoryFromAValueBox)
 
     xdo({"type", "0.7"});
     key("Return");
-    ASSERT_DOUBLE_EQ(window->paramMap["BVSZ"], 0.7);
+    // Each key's effect is waited for: a busy machine serves the keys late, never out of order.
+    const auto valueBecomes = [&](double value) {
+        return QTest::qWaitFor([&] { return window->paramMap["BVSZ"] == value; }, kInputWaitMs);
+    };
+    ASSERT_TRUE(valueBecomes(0.7));
     ASSERT_EQ(slider->slider->value(), 70);
 
     key("ctrl+z");
+    ASSERT_TRUE(valueBecomes(0.0)) << "Ctrl+Z did not undo";
     EXPECT_DOUBLE_EQ(window->paramMap["BVSZ"], 0.0);
     EXPECT_DOUBLE_EQ(window->currentParams.BVSZ, 0.0);
     EXPECT_EQ(slider->slider->value(), 0);
@@ -230,7 +238,7 @@ TEST_F(WindowKeysX11, UndoAndRedoKeysActOnTheHistoryFromAValueBox)
     EXPECT_TRUE(box->hasFocus());
 
     key("ctrl+shift+z");
-    EXPECT_DOUBLE_EQ(window->paramMap["BVSZ"], 0.7);
+    ASSERT_TRUE(valueBecomes(0.7)) << "Ctrl+Shift+Z did not redo";
     EXPECT_EQ(slider->slider->value(), 70);
     EXPECT_EQ(box->text(), "0.70");
 
@@ -269,7 +277,7 @@ TEST_F(WindowKeysX11, TheWheelOverAnyControlScrollsThePanelAndChangesNoValue)
 
         pointAt(control);
         xdo({"click", "--repeat", "3", "--delay", "100", "5"});  // wheel down
-        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > start; }, 3000)) << "the panel did not scroll";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > start; }, kInputWaitMs)) << "the panel did not scroll";
         QTest::qWait(200);
         EXPECT_FALSE(control->hasFocus()) << "the wheel focused the control";
     }
@@ -294,12 +302,13 @@ TEST_F(WindowKeysX11, TheStripADragUncoversShowsTheOriginalUntilRelease)
     OvImage* view = window->previewImage();
     pointAway();
     key("ctrl+alt+0");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->zoom == 1.0; }, 5000)) << "Ctrl+Alt+0 did not zoom to 100 %";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->zoom == 1.0; }, kInputWaitMs)) << "Ctrl+Alt+0 did not zoom to 100 %";
     auto* slider = window->findChild<OvSlider*>("BVSZ");
     slider->setValue(0.5);
     window->doSliderChange(slider);
     key("ctrl+1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 0; }, 5000)) << "Ctrl+1 did not show the original";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->viewMode() == 0; }, kInputWaitMs))
+        << "Ctrl+1 did not show the original";
     const QImage source = window->imageData->srcImage()->convertToFormat(QImage::Format_RGB32);
     const QRect visible = view->visibleImageRect();
     ASSERT_GE(visible.left(), 300) << "no room to drag";
@@ -311,7 +320,7 @@ TEST_F(WindowKeysX11, TheStripADragUncoversShowsTheOriginalUntilRelease)
     xdo({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
     for (int step = 1; step <= 6; ++step)
         xdo({"mousemove", QString::number(from.x() + 50 * step), QString::number(from.y())});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->visibleImageRect().left() == strip.left(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->visibleImageRect().left() == strip.left(); }, kInputWaitMs))
         << "the drag did not pan by 300 pixels";
     QTest::qWait(300);
     const QPoint corner = view->mapToGlobal(QPoint(0, 0));
@@ -352,7 +361,8 @@ TEST_F(WindowKeysX11, ZoomRowFollowsTheViewAsTheSidePanelsMove)
     const auto movePanel = [&](const char* button, bool (MyMainWindow::*hidden)() const, bool hide) {
         const int width = view->width();
         clickOn(window->findChild<QWidget*>(button));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ((*window).*hidden)() == hide && view->width() != width; }, 5000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return ((*window).*hidden)() == hide && view->width() != width; }, kInputWaitMs))
             << "the panel did not move";
         QTest::qWait(300);
     };
@@ -383,14 +393,14 @@ TEST_F(WindowKeysX11, ZoomRowFollowsTheViewAsTheSidePanelsMove)
     pointAway();
     key("plus");
     key("plus");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->zoom > 1.9 * fit; }, 5000)) << "+ did not zoom in twice";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->zoom > 1.9 * fit; }, kInputWaitMs)) << "+ did not zoom in twice";
     const double zoomed = view->zoom;
     movePanel("leftPanelButton", &MyMainWindow::leftPanelHidden, true);
     EXPECT_DOUBLE_EQ(view->zoom, zoomed);
     EXPECT_TRUE(enabled("zoomFitButton"));
     pointAway();
     key("ctrl+0");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->atFit(); }, 5000)) << "Ctrl+0 did not fit";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->atFit(); }, kInputWaitMs)) << "Ctrl+0 did not fit";
     expectAtFit();
     saveScreenGrab("zoom_row_fit_again");
 }

@@ -214,6 +214,38 @@ TEST_F(WindowRun, EndsOnceWhateverComesAfterOk)
     }
 }
 
+TEST_F(WindowRun, ARefreshDueAfterTheRunHasEndedComputesNothing)
+{
+    // On a busy machine the resize timer can come due while the window closes: an engine call then
+    // would be wasted, and its failure would replace the run's outcome.
+    using End = std::function<void(MyMainWindow&)>;
+    const std::pair<const char*, End> ends[] = {
+        {"ok", [](MyMainWindow& w) { w.okClicked(); }},
+        {"cancel", [](MyMainWindow& w) { w.cancelClicked(); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        TestImage image(40, 30);
+        auto window = readyWindow(image);
+        end(*window);
+        const std::size_t callsAtEnd = calls().size();
+        const int errorCode = window->errorCode;
+        const std::size_t boxesAtEnd = boxes.seen().size();
+        engine.state().filterResult = OV_RESULT_FAILURE;
+
+        auto* refresh = window->findChild<QTimer*>("resizeTimer");
+        refresh->start(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !refresh->isActive(); }, 30000));
+        QApplication::processEvents();
+
+        EXPECT_EQ(calls().size(), callsAtEnd);
+        EXPECT_EQ(window->errorCode, errorCode);
+        EXPECT_FALSE(window->runFailure().has_value());
+        EXPECT_EQ(boxes.seen().size(), boxesAtEnd);
+        engine.state().filterResult = OV_RESULT_DONE;
+    }
+}
+
 TEST_F(WindowRun, CancelEndsOnceToo)
 {
     HostImage host(16, 5, 1);
@@ -267,6 +299,8 @@ TEST_F(WindowRun, AsksBeforeEndingWhileAnUpdateDownloads)
     auto window = host.window();
     showLaidOut(*window);
     window->doPreProcessing(true);
+    // The boxes' event loops serve timers: the refresh that showing started is not this test's.
+    stopPendingRefresh(*window);
     calls().clear();
     window->downloadRunning = true;
 

@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/EditorSettings.h"
 #include "support/MouseEvents.h"
@@ -127,19 +129,21 @@ TEST_F(WindowView, ComputesOnceASecondAfterTheLastOfSeveralResizes)
 {
     TestImage image(800, 600);
     auto window = readyWindow(image);
-    QElapsedTimer clock;
-    window->resize(1200, 820);
-    QTest::qWait(100);
-    window->resize(1240, 840);
-    QTest::qWait(100);
-    window->resize(1260, 850);
-    clock.start();
-    QTest::qWait(700);
-    EXPECT_TRUE(calls().empty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls().empty(); }, 3000));
-    const qint64 after = clock.elapsed();
-    EXPECT_GE(after, 950);
-    EXPECT_LE(after, 2500);
+    // Each refresh: when it came due after the last resize, and the engine calls made by then.
+    // A busy machine makes the refresh later, never sooner.
+    QElapsedTimer sinceLastResize;
+    std::vector<std::pair<qint64, std::size_t>> refreshes;
+    QObject::connect(window->findChild<QTimer*>("resizeTimer"), &QTimer::timeout, window.get(),
+                     [&] { refreshes.emplace_back(sinceLastResize.elapsed(), calls().size()); });
+    for (const QSize size : {QSize(1200, 820), QSize(1240, 840), QSize(1260, 850)}) {
+        sinceLastResize.start();
+        window->resize(size);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !refreshes.empty(); }, 30000));
+    ASSERT_EQ(refreshes.size(), 1u);
+    EXPECT_GE(refreshes[0].first, 950);
+    EXPECT_EQ(refreshes[0].second, 1u) << "computed before the refresh, or more than once in it";
     QTest::qWait(300);
     EXPECT_EQ(calls().size(), 1u);
 }
@@ -158,6 +162,9 @@ TEST_F(WindowView, ZoomRowFollowsTheViewWhenASidePanelHidesOrShows)
     const auto clickPanel = [&](const char* name) {
         window->findChild<QToolButton*>(name)->click();
         QApplication::processEvents();  // the layout settles the view's size
+        // Only the click's computation is counted: a refresh that the layout's resizes started
+        // would come due later in the test on a busy machine.
+        stopPendingRefresh(*window);
     };
     const ZoomControls atFit{false, true, false, true};
 
@@ -293,7 +300,7 @@ TEST_F(WindowView, EscapeCancelsThroughItsShortcutFromAnyWidget)
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape);
         // A button's shortcut clicks it a moment later.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
         EXPECT_EQ(window->errorCode, 1);
         EXPECT_TRUE(calls().empty());
     }
@@ -321,7 +328,7 @@ TEST_F(WindowView, SwitchesToolTipsAtTheNextToolTipEvent)
     auto* ok = window->findChild<QPushButton*>("okButton");
     const auto askToolTip = [&] {
         QToolTip::hideText();
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "the last tool tip is hidden";
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000)) << "the last tool tip is hidden";
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), ok->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(ok, &help);
         return QToolTip::isVisible() && QToolTip::text() == ok->toolTip();
