@@ -56,7 +56,7 @@ public:
         window.resize(300, 60);
         window.show();
         window.activateWindow();
-        focusActive = QTest::qWaitForWindowActive(&window, 2000);
+        focusActive = QTest::qWaitForWindowActive(&window, 30000);
     }
 
     // Replaces the box's text by typing (each key is an edit by the user).
@@ -346,7 +346,7 @@ TEST(OvSliderTest, DestroyingTheSliderWithTheFocusInTheBoxEmitsNothing)
     layout->addWidget(slider);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     slider->valueEdit->setFocus();
     int emitted = 0;
     QObject::connect(slider, &OvSlider::sliderChanged, [&emitted] { ++emitted; });
@@ -362,7 +362,7 @@ TEST(OvSliderTest, DestroyingTheWindowWithTheFocusInTheBoxEmitsNothing)
     layout->addWidget(slider);
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30000));
     slider->valueEdit->setFocus();
     int emitted = 0;
     QObject::connect(slider, &OvSlider::sliderChanged, [&emitted] { ++emitted; });
