@@ -38,9 +38,19 @@
  * during the save leaves nothing in the folder; only on a file system that
  * refuses unnamed files is it written as "NAME.ovtmp-XXXXXXXX", which a crash
  * can leave behind. The target must be a regular file that the caller may
- * write (write protection is honoured as by an in-place write); a symbolic link
- * is followed and kept. A save under the name an image was loaded from checks
- * that the name still leads to the file that was loaded (device and inode).
+ * write (write protection is honoured as by an in-place write) in a folder the
+ * caller may write; a symbolic link is followed and kept. A save under the name
+ * an image was loaded from checks that the name still leads to the file that
+ * was loaded (device and inode).
+ *
+ * A save never changes the target's owner or group. Where the new file cannot
+ * be given them (the caller is not root and the file is another user's, or of
+ * a group the caller is not a member of), the complete new file is named
+ * "NAME.ovtmp-XXXXXXXX", flushed, and its bytes are then written into the
+ * target itself, which keeps its owner, group, mode, ACLs and hard links; the
+ * temporary name goes once the copy is on disk. A crash during that copy leaves
+ * the target partly overwritten with the complete result beside it under that
+ * name; a copy that fails part way keeps it too (OV_IMAGEIO_ERR_PARTIAL).
  *
  * What a file holds besides its pixels is kept where it still describes the
  * new pixels: PNG text (tEXt, zTXt, iTXt), tIME, pHYs, gAMA, cHRM, sRGB, cICP,
@@ -104,7 +114,9 @@ enum {
     OV_IMAGEIO_ERR_WRITE = 8,       /* writing, syncing or renaming the new file failed */
     OV_IMAGEIO_ERR_INTERNAL = 9,    /* any other failure */
     OV_IMAGEIO_ERR_CHANGED = 10,    /* the name no longer leads to the file that was loaded */
-    OV_IMAGEIO_ERR_PROTECTED = 11   /* the file is write-protected: its owner may not write it (any user, root too) */
+    OV_IMAGEIO_ERR_PROTECTED = 11,  /* the file is write-protected: its owner may not write it (any user, root too) */
+    OV_IMAGEIO_ERR_PARTIAL = 12     /* a save into the file in place failed part way: the file is partly overwritten,
+                                       the complete result is kept beside it (its path is ovImageLastError's text) */
 };
 
 /* Limits against hostile files; a file beyond any of them fails with OV_IMAGEIO_ERR_LIMIT. */
@@ -148,7 +160,8 @@ OV_IMAGEIO_API int ovImageRelease(ImageIODesc* desc);
  * Why the last call of this thread failed: a short English text, and through
  * `systemError` (when not null) the system's error number (errno) behind the
  * failure, 0 when the system reported none. After a call that succeeded, ""
- * and 0. The text stays valid until the thread's next call into the library.
+ * and 0. After OV_IMAGEIO_ERR_PARTIAL the text is the path of the file that
+ * holds the complete result. The text stays valid until the thread's next call into the library.
  */
 OV_IMAGEIO_API const char* ovImageLastError(int* systemError);
 
@@ -183,6 +196,8 @@ static inline const char* ovImageIOResultText(int result)
         return "file replaced since it was loaded";
     case OV_IMAGEIO_ERR_PROTECTED:
         return "file is write-protected";
+    case OV_IMAGEIO_ERR_PARTIAL:
+        return "file partly overwritten, the result is kept beside it";
     default:
         return "internal error";
     }

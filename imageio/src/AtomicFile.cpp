@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "ImageIOError.h"
+#include "InPlaceCopy.h"
 #include "ovImageIO.h"
 
 #include <atomic>
@@ -98,15 +99,16 @@ AtomicFile::AtomicFile(const std::string& target, std::optional<FileIdentity> ex
     else
         createUnnamed();
     if (existing_) {
-        // Ownership can only be kept by a privileged process; a failure there is no error.
-        if (::fchown(fd_.get(), existing_->st_uid, existing_->st_gid) != 0) {}
+        // A user who is not root may give a file only his own uid and one of his groups: where
+        // the new file cannot be the target's, its bytes go into the target instead.
+        inPlace_ = ::fchown(fd_.get(), existing_->st_uid, existing_->st_gid) != 0;
         ::fchmod(fd_.get(), existing_->st_mode & 07777);
     }
 }
 
 AtomicFile::~AtomicFile()
 {
-    if (!committed_ && !tempName_.empty())
+    if (!committed_ && !keepNew_ && !tempName_.empty())
         ::unlinkat(folder_.get(), tempName_.c_str(), 0);
 }
 
@@ -196,12 +198,48 @@ void AtomicFile::commit()
     checkTarget();
     if (unnamed_)
         linkIn();
+    if (inPlace_) {
+        writeInPlace();
+        return;
+    }
     if (faultAt(testing::CommitFault::Rename) ||
         ::renameat(folder_.get(), tempName_.c_str(), folder_.get(), name_.c_str()) != 0)
         failWrite(target_, errno);
     committed_ = true;
     fd_.reset();
     // Make the rename itself durable; the new file is in place whatever this gives.
+    ::fsync(folder_.get());
+}
+
+// The complete new file, named beside the target and on disk, is copied over the target's own
+// bytes; the name goes once the copy is on disk too.
+void AtomicFile::writeInPlace()
+{
+    if (::fsync(folder_.get()) != 0)
+        failWrite(target_, errno);
+    // Non-blocking: whatever took the name meanwhile (a FIFO) cannot hang the open.
+    UniqueFd target(::openat(folder_.get(), name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!target) {
+        if (errno == ELOOP || errno == ENOENT || errno == ENXIO)
+            failChanged(target_);
+        failWrite(target_, errno);
+    }
+    struct stat st {};
+    if (::fstat(target.get(), &st) != 0)
+        failWrite(target_, errno);
+    if (!S_ISREG(st.st_mode) || FileIdentity::of(st) != FileIdentity::of(*existing_))
+        failChanged(target_);
+    const InPlaceCopyResult copied = copyOver(fd_.get(), target.get());
+    if (copied.error != 0 && !copied.touched)
+        failWrite(target_, copied.error);
+    if (copied.error != 0) {
+        keepNew_ = true;
+        const std::string kept = folderOf(target_) + "/" + tempName_;
+        throw ImageIOError(OV_IMAGEIO_ERR_PARTIAL, kept, copied.error);
+    }
+    committed_ = true;
+    ::unlinkat(folder_.get(), tempName_.c_str(), 0);
+    fd_.reset();
     ::fsync(folder_.get());
 }
 

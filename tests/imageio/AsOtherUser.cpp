@@ -37,6 +37,20 @@ std::string readAll(int fd)
 
 std::optional<StepOutcome> runAsOtherUser(const std::function<StepOutcome()>& step, std::string& skipReason)
 {
+    if (::geteuid() != 0)
+        return runAsUser(UserIds{unsigned(::geteuid()), unsigned(::getegid()), {}}, step, skipReason);
+    return runAsUser(UserIds{}, step, skipReason);
+}
+
+std::optional<StepOutcome> runAsUser(const UserIds& user, const std::function<StepOutcome()>& step,
+                                     std::string& skipReason)
+{
+    const bool root = ::geteuid() == 0;
+    if (!root && user.uid != ::geteuid()) {
+        skipReason = "only root can run a step as user " + std::to_string(user.uid);
+        return std::nullopt;
+    }
+    const std::vector<gid_t> groups(user.groups.begin(), user.groups.end());
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
         skipReason = std::string("pipe: ") + std::strerror(errno);
@@ -45,8 +59,8 @@ std::optional<StepOutcome> runAsOtherUser(const std::function<StepOutcome()>& st
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 ||
-                                 ::setuid(kOtherUser) != 0 || ::geteuid() == 0))
+        if (root && (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(user.gid) != 0 ||
+                     ::setuid(user.uid) != 0 || ::geteuid() == 0))
             ::_exit(3);
         const StepOutcome outcome = step();
         const int head[2] = {outcome.result, outcome.systemError};
@@ -65,7 +79,7 @@ std::optional<StepOutcome> runAsOtherUser(const std::function<StepOutcome()>& st
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
-        skipReason = "cannot change to user " + std::to_string(kOtherUser) + " (no CAP_SETUID)";
+        skipReason = "cannot change to user " + std::to_string(user.uid) + " (no CAP_SETUID)";
         return std::nullopt;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.size() < 2 * sizeof(int)) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ovtest {
 
@@ -18,9 +19,21 @@ struct StepOutcome {
     std::string text;
 };
 
+// A user who is not root, by numbers: none of them needs an entry in /etc/passwd or /etc/group.
+struct UserIds {
+    unsigned uid = kOtherUser;
+    unsigned gid = kOtherUser;
+    std::vector<unsigned> groups;  // supplementary groups
+};
+
 // Runs step in a forked child: as kOtherUser when the test runs as root, else as the test's own
 // user. Nothing when the child could not give up root (the reason in skipReason).
 std::optional<StepOutcome> runAsOtherUser(const std::function<StepOutcome()>& step, std::string& skipReason);
+
+// The same as the given user; when the test does not run as root, nothing (the reason in
+// skipReason), since only root can become another user.
+std::optional<StepOutcome> runAsUser(const UserIds& user, const std::function<StepOutcome()>& step,
+                                     std::string& skipReason);
 
 // Makes path and everything under it readable, writable and searchable for every user, and the
 // folders above it searchable, so that the other user can work there.
