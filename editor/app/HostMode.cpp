@@ -5,11 +5,13 @@
 #include <QString>
 
 #include <exception>
+#include <new>
 
 #include "app/EditorRun.h"
 #include "app/HostLink.h"
 #include "app/OVApp.h"
 #include "core/FatalErrorBox.h"
+#include "core/OutOfMemory.h"
 #include "core/ThrownText.h"
 #include "core/Trace.h"
 #include "engine/OvImProc.h"
@@ -106,6 +108,8 @@ int runHostMode(OVApp& app, const EditorRunHooks& hooks)
     } catch (const ThrownText& text) {
         // Its code has shown the fatal-error box.
         link.answerFailure(text.what());
+    } catch (const std::bad_alloc&) {
+        link.answerFailure(reportOutOfMemory().toStdString());
     } catch (...) {
         showFatalError(fatal::kUnknownGuiException, QString());
         link.answerFailure(kUnknownThrow);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstring>
 
 #include "ovImageIO.h"
@@ -26,6 +27,7 @@ constexpr CodeReason kReasons[] = {
     {OV_IMAGEIO_ERR_WRITE, QT_TRANSLATE_NOOP("OvImageIO", "cannot write file")},
     {OV_IMAGEIO_ERR_CHANGED, QT_TRANSLATE_NOOP("OvImageIO", "file replaced since it was loaded")},
     {OV_IMAGEIO_ERR_PROTECTED, QT_TRANSLATE_NOOP("OvImageIO", "file is write-protected")},
+    {OV_IMAGEIO_ERR_PARTIAL, QT_TRANSLATE_NOOP("OvImageIO", "file partly overwritten, the result is kept beside it")},
 };
 constexpr const char* kInternalError = QT_TRANSLATE_NOOP("OvImageIO", "internal error");
 
@@ -45,7 +47,13 @@ QString systemReason(int systemError) { return QString::fromLocal8Bit(std::strer
 QString loadFailureReason(int result, int systemError)
 {
     const QString reason = imageFileReason(result);
-    return systemError == 0 ? reason : reason + QStringLiteral(": ") + systemReason(systemError);
+    if (systemError == 0)
+        return reason;
+    // The library opens a FIFO, a device or a socket and refuses it with the error that reading
+    // it would give, which alone would say nothing ("Invalid argument").
+    if (result == OV_IMAGEIO_ERR_OPEN && systemError == EINVAL)
+        return reason + QStringLiteral(": ") + QCoreApplication::translate("OvImageIO", "it is not a regular file");
+    return reason + QStringLiteral(": ") + systemReason(systemError);
 }
 
 }  // namespace ov

@@ -17,7 +17,8 @@ QString imageFileReason(int result);
 QString systemReason(int systemError);
 
 // The reason of a failed load: the code's reason, and the system's after a colon when there is one
-// ("cannot open file: No such file or directory").
+// ("cannot open file: No such file or directory"); a file that is no regular file (a FIFO, a device)
+// says so ("cannot open file: it is not a regular file").
 QString loadFailureReason(int result, int systemError);
 
 }  // namespace ov

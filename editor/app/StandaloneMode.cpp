@@ -13,6 +13,7 @@
 #include "app/MemoryBudget.h"
 #include "app/OVApp.h"
 #include "core/FatalErrorBox.h"
+#include "core/OutOfMemory.h"
 #include "core/ThrownText.h"
 #include "core/Trace.h"
 #include "engine/OvImProc.h"
@@ -96,14 +97,22 @@ int traceLibraryReason(const ImageIOLibrary& io)
     return systemError;
 }
 
-// The detail of the box for a failed save: a write-protected file says so; else the system's
-// reason when there is one (such as "Permission denied" or "No space left on device"), else the
+// The detail of the box for a failed save: a write-protected file says so; a file written in
+// place that is partly overwritten says where the complete result is; else the system's reason
+// when there is one (such as "Permission denied" or "No space left on device"), else the
 // library's, in the user's language.
 QString saveFailureDetail(const ImageIOLibrary& io, int result)
 {
     const int systemError = traceLibraryReason(io);
     if (result == OV_IMAGEIO_ERR_PROTECTED)
         return QCoreApplication::translate("OvMain", "The file is write-protected.");
+    if (result == OV_IMAGEIO_ERR_PARTIAL) {
+        int ignored = 0;
+        const char* kept = io.lastError(&ignored);
+        return QCoreApplication::translate("OvMain", "The save stopped part way (%1) and the file is partly "
+                                                     "overwritten. The complete result is kept in %2.")
+            .arg(systemReason(systemError), QString::fromLocal8Bit(kept ? kept : ""));
+    }
     if (systemError != 0)
         return systemReason(systemError);
     if (result == OV_IMAGEIO_ERR_CHANGED)
@@ -127,8 +136,7 @@ std::optional<HostImage> hostImageOf(const ImageIODesc& desc)
 void showTooLargeForMemory()
 {
     traceAddr("OQ-Main() - Image IO image loading failed", kEnd);
-    showFatalError(fatal::kImageNotLoaded,
-                   QCoreApplication::translate("OvMain", "The image is too large for the memory available."));
+    showFatalError(fatal::kImageNotLoaded, outOfMemoryReason());
 }
 
 // The display image and the window over the loaded rows: nothing when memory cannot hold them,
@@ -238,6 +246,9 @@ int runStandaloneMode(OVApp& app, const std::string* path, char** argv, const Ed
         return editAndSave(app, io, *path, hooks);
     } catch (const ThrownText&) {
         return -1;  // its code has shown the fatal-error box
+    } catch (const std::bad_alloc&) {
+        reportOutOfMemory();
+        return -1;
     } catch (...) {
         showFatalError(fatal::kUnknownGuiException, QString());
         return -1;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <new>
 
 #include "FilterJob.h"
 #include "core/FlagScope.h"
@@ -50,6 +51,8 @@ void MyImageData::doParamChanged(const piParam* params)
         try {
             ov::FlagScope busyScope(busyFlag());
             done = computePreview(current);
+        } catch (const std::bad_alloc&) {
+            endRunOutOfMemory();
         } catch (...) {
             endRunWithUnknownFailure();
         }

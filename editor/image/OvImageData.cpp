@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/FatalErrorBox.h"
+#include "core/OutOfMemory.h"
 #include "core/Trace.h"
 #include "engine/OvImProc.h"
 #include "image/DisplayPixelCopy.h"
@@ -265,6 +266,12 @@ void OvImageData::endRunWithFailure(const ov::FatalError& error, const QString& 
     runFailed_ = true;
     showFatalError(error, QString());
     window_->failRun(thrownText);
+}
+
+void OvImageData::endRunOutOfMemory()
+{
+    runFailed_ = true;
+    window_->failRun(ov::reportOutOfMemory());
 }
 
 void OvImageData::endRunWithUnknownFailure()

@@ -135,6 +135,8 @@ protected:
     void endRunWithFailure(const ov::FatalError& error, const QString& thrownText);
     // Ends the run through the window with a failure that has no text (main shows its box).
     void endRunWithUnknownFailure();
+    // Ends the run as out of memory: the box with its reason, the host's message as the thrown text.
+    void endRunOutOfMemory();
 
     int imageWidth() const { return width_; }
     int imageHeight() const { return height_; }

@@ -462,6 +462,13 @@ Do you want to stop the download and exit the plug-in now?</source>
     </message>
 </context>
 <context>
+    <name>OvDesktop</name>
+    <message>
+        <source>Could not open %1: no program to open it was found.</source>
+        <translation>%1 を開けませんでした: 開くことのできるプログラムが見つかりません。</translation>
+    </message>
+</context>
+<context>
     <name>OvFatalError</name>
     <message>
         <source>Save File</source>
@@ -529,6 +536,14 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     <message>
         <source>internal error</source>
         <translation>内部エラーです</translation>
+    </message>
+    <message>
+        <source>file partly overwritten, the result is kept beside it</source>
+        <translation>ファイルの一部が上書きされました。結果はその隣に残されています</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>通常のファイルではありません</translation>
     </message>
 </context>
 <context>
@@ -604,6 +619,10 @@ Orvel ナレッジベースで解決方法を検索してください。</transl
     <message>
         <source>Failed to get PSImageICC2QImage function!</source>
         <translation>PSImageICC2QImage 関数を取得できませんでした。</translation>
+    </message>
+    <message>
+        <source>The save stopped part way (%1) and the file is partly overwritten. The complete result is kept in %2.</source>
+        <translation>保存が途中で止まり (%1)、ファイルの一部が上書きされました。完全な結果は %2 に残されています。</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,6 @@
 // The main window's options menu (preferences, update check, user guide, web links, about box),
 // its settings kept between runs, and the two arrow buttons that hide and show the side panels.
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 
+#include "core/DesktopOpen.h"
 #include "core/EditorSettings.h"
 #include "core/EditorVersion.h"
 #include "core/InstallFolder.h"
@@ -53,7 +53,7 @@ QUrl userGuideUrl(const QString& folder, bool japanese)
     return QUrl::fromLocalFile(path);
 }
 
-void openWebLink(WebLink link) { QDesktopServices::openUrl(webLinkUrl(link, isJapaneseLocale())); }
+void openWebLink(WebLink link) { openOnDesktop(webLinkUrl(link, isJapaneseLocale())); }
 
 }  // namespace
 
@@ -110,8 +110,7 @@ void MyMainWindow::getUserGuide()
     const QString folder = installFolder(&found);
     if (!found)
         showInformation("OrvelBrevinor", tr("Cannot find User's Guide"));
-    // The desktop's failure to open the file is not reported.
-    QDesktopServices::openUrl(userGuideUrl(folder, isJapaneseLocale()));
+    openOnDesktop(userGuideUrl(folder, isJapaneseLocale()));
 }
 
 void MyMainWindow::goToSupportUrl() { openWebLink(WebLink::Support); }

@@ -13,6 +13,7 @@
 //   OV_TESTDRIVE_BEFORE_OK, when set, is a shell command run right before OK (while the window is
 //   open), for changes to the image file behind the window's back.
 //   Before it acts, the run prints "PRESETS <n>", the number of rows of the preset list.
+//   "out-of-memory" ends the window's run as an allocation that fails there does (std::bad_alloc).
 // - Every other message box prints "BOX <text>" and is closed.
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "app/EditorMain.h"
 #include "app/OVApp.h"
@@ -83,6 +85,8 @@ Q_COREAPP_STARTUP_FUNCTION(closeMessageBoxes)
 void scriptedWindowLoop(OVApp& app, MyMainWindow& window)
 {
     const QByteArray action = qgetenv("OV_TESTDRIVE_WINDOW");
+    if (action == "out-of-memory")
+        throw std::bad_alloc();
     if (action == "report") {
         QTimer::singleShot(0, &window, [&window] { printLocations(window); });
         app.exec();

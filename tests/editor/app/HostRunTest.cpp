@@ -22,6 +22,10 @@ using ovtest::HostSegments;
 using ovtest::kWidth;
 using ovtest::ProgramRun;
 
+// The host's message text of a run that ran out of memory.
+constexpr char kOutOfMemoryText[] =
+    "unknown throw from GUI: out of memory, the image is too large for the memory available";
+
 enum class Rows { Inverted, Untouched };
 
 struct HostCase {
@@ -70,6 +74,10 @@ const HostCase kHostCases[] = {
      false, STATUS_ERROR, "unknown error from GUI", nullptr, 0, Rows::Untouched, true},
     {"engineFailsInPreview", EditorProgram::TestDrive, IMAGE_TYPE_RGB8, 1, "ok", "-4", nullptr, false, false, false,
      STATUS_ERROR, "Proc Engine Error", "Error Code: 996", 255, Rows::Untouched, true},
+    {"outOfMemoryInWindow", EditorProgram::TestDrive, IMAGE_TYPE_RGB8, 1, "out-of-memory", nullptr, nullptr, false,
+     false, false, STATUS_ERROR, kOutOfMemoryText,
+     "Unknown Exception from GUI - Error Code: 2007 | The image is too large for the memory available.", 255,
+     Rows::Untouched, true},
     {"recordFailsChecks", EditorProgram::TestDrive, IMAGE_TYPE_RGB8, 0, nullptr, nullptr, nullptr, false, false,
      true, STATUS_ERROR, "IPC record invalid", "Error Code: 2005 | IPC record invalid", 255, Rows::Untouched, true},
 };
@@ -120,6 +128,33 @@ TEST_P(HostRunTest, AnswersInTheRunRecord)
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostRunTest, ::testing::ValuesIn(kHostCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Running out of memory keeps the box of an unexpected failure and its code, with the reason as its
+// detail in the user's language; the host's message says it too, in English for every locale.
+TEST(HostRunOutOfMemory, SaysWhyInTheUsersLanguage)
+{
+    const std::pair<const char*, std::string> locales[] = {
+        {"C.UTF-8", "FATAL Unknown Exception from GUI - Error Code: 2007 | The image is too large for the memory "
+                    "available."},
+        {"ja_JP.UTF-8", "FATAL GUI で不明な例外が発生しました - Error Code: 2007 | "
+                        "画像が大きすぎて、使用できるメモリに収まりません。"}};
+    for (const auto& [locale, fatalLine] : locales) {
+        SCOPED_TRACE(locale);
+        EditorProgramStage stage(EditorProgram::TestDrive, EngineLibrary::Fake);
+        HostSegments host(IMAGE_TYPE_RGB16, 1);
+        stage.env().set(ov::kShmRunVariable, host.run().text());
+        stage.env().unset("LANGUAGE");
+        stage.env().set("LANG", locale);
+        stage.env().set("LC_ALL", locale);
+        stage.env().set("OV_TESTDRIVE_WINDOW", "out-of-memory");
+        const ProgramRun run = stage.run();
+        EXPECT_EQ(run.exitStatus, 255) << run.out << run.err;
+        EXPECT_EQ(run.fatalLines(), std::vector<std::string>{fatalLine}) << run.out;
+        EXPECT_EQ(ov::readOutStatus(host.record()), STATUS_ERROR);
+        EXPECT_EQ(ov::errorTextOf(host.record()), kOutOfMemoryText);
+        EXPECT_TRUE(host.rowsUntouched());
+    }
+}
 
 // Started by hand without a host: no segments, no window, no box, exit status -1.
 TEST(HostRunWithoutHost, EndsQuietly)

@@ -264,23 +264,31 @@ TEST(StandaloneArguments, LoadFailureIsReportedInTheUsersLanguage)
         std::string title;
         std::string cannotOpen;
         std::string unknownFormat;
+        std::string notRegular;
     };
-    const Locale locales[] = {
-        {"C.UTF-8", "Cannot Load Image", "cannot open file: " + strerrorIn("C.UTF-8", ENOENT), "unknown file format"},
-        {"ja_JP.UTF-8", "画像を読み込めません", "ファイルを開けません: " + strerrorIn("ja_JP.UTF-8", ENOENT),
-         "ファイル形式が不明です"}};
+    const Locale locales[] = {{"C.UTF-8", "Cannot Load Image", "cannot open file: " + strerrorIn("C.UTF-8", ENOENT),
+                               "unknown file format", "cannot open file: it is not a regular file"},
+                              {"ja_JP.UTF-8", "画像を読み込めません",
+                               "ファイルを開けません: " + strerrorIn("ja_JP.UTF-8", ENOENT), "ファイル形式が不明です",
+                               "ファイルを開けません: 通常のファイルではありません"}};
     ASSERT_NE(locales[0].cannotOpen, locales[1].cannotOpen) << "the C library speaks no Japanese (libc-l10n)";
 
     EditorProgramStage drive(EditorProgram::TestDrive, EngineLibrary::Fake);
     const std::string notAnImage = drive.file("notes.png").string();
     std::ofstream(notAnImage) << "neither PNG nor TIFF\n";
+    // A FIFO and a device given as the photo: neither may hang the load nor be named by an error
+    // that says nothing ("Invalid argument").
+    const std::string fifo = drive.file("fifo.png").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     drive.env().unset("LANGUAGE");
     for (const Locale& locale : locales) {
         SCOPED_TRACE(locale.name);
         drive.env().set("LANG", locale.name);
         drive.env().set("LC_ALL", locale.name);
         const std::pair<std::string, std::string> failures[] = {{drive.file("no-such.png").string(), locale.cannotOpen},
-                                                                {notAnImage, locale.unknownFormat}};
+                                                                {notAnImage, locale.unknownFormat},
+                                                                {fifo, locale.notRegular},
+                                                                {"/dev/null", locale.notRegular}};
         for (const auto& [path, reason] : failures) {
             const ProgramRun run = drive.run({"-", path});
             EXPECT_EQ(run.exitStatus, 255);

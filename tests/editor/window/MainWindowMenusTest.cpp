@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -184,6 +185,43 @@ TEST_F(MainWindowMenus, UserGuideLiesInTheInstallFolder)
             }
         }
     }
+}
+
+// Where no program opens the guide or a web page (no launcher on the system: the test's PATH holds
+// none), a box says so and names the file or the address, in the user's language.
+TEST_F(MainWindowMenus, GuideOrPageThatNoProgramOpensIsNamedInABox)
+{
+    const ScopedTranslation translation;
+    QTemporaryDir emptyFolder;
+    ASSERT_TRUE(emptyFolder.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyFolder.path().toLocal8Bit());
+    TestImage image(40, 30);
+    auto window = makeWindow(image);
+    registry.setInstallPath(QString("/opt/ov/"));
+    const bool japanese = isJapaneseLocale();
+    const std::pair<const char*, QString> cases[] = {
+        {"userGuideAction",
+         japanese
+             ? QString(
+                   "/opt/ov/Docs/UsersGuide_jp.pdf を開けませんでした: 開くことのできるプログラムが見つかりません。")
+             : QString("Could not open /opt/ov/Docs/UsersGuide.pdf: no program to open it was found.")},
+        {"supportAction",
+         japanese
+             ? QString("http://users.orvelworks.jp/ を開けませんでした: 開くことのできるプログラムが見つかりません。")
+             : QString("Could not open http://www.orvelworks.com/support: no program to open it was found.")},
+    };
+    for (const auto& [action, text] : cases) {
+        SCOPED_TRACE(action);
+        const std::size_t boxesBefore = boxes.seen().size();
+        trigger(*window, action);
+        ASSERT_EQ(boxes.seen().size() - boxesBefore, 1u);
+        const SeenBox& box = boxes.seen().back();
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.title, "OrvelBrevinor");
+        EXPECT_EQ(box.buttons.size(), 1);
+    }
+    qputenv("PATH", path);
 }
 
 // ---- about box and preferences ------------------------------------------------------------------
