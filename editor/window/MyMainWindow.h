@@ -225,12 +225,8 @@ private:
     void loadPresetFolder();
 
     // Parameters (map and record kept equal).
-    // setParams with the parameters within the controls' limits, then the first history entry.
+    // setParams with the parameters as given, then the first history entry.
     void initParams(const piParam& params);
-    // The parameters as the panel's controls hold them: a value beyond a slider's range is taken
-    // at its end (NaN at its minimum), an index beyond a list's entries at its first or last
-    // entry, and the inverse colour as 0 or 1.
-    piParam withinControls(const piParam& params) const;
     void updateParamsFromMap();
     void updateWidgetsFromMap();
     // The defaults into the map and currentParams (not the widgets), then a history entry.

@@ -8,8 +8,6 @@
 #include <QTime>
 #include <QToolButton>
 
-#include <algorithm>
-
 #include "core/Rand15.h"
 #include "core/SaturatingInt.h"
 #include "core/Trace.h"
@@ -55,24 +53,11 @@ void MyMainWindow::setParams(const piParam& params)
 
 void MyMainWindow::initParams(const piParam& params)
 {
-    // The run starts from what the controls show: the window, the result and the parameters
-    // handed back all agree, whether the window is shown or the host replays an action.
-    setParams(withinControls(params));
+    // The run starts from the values as given, shown or replayed: a value beyond a control stays
+    // in the map and reaches the engine, which takes a non-finite value or a boost of 0 as its
+    // default; the slider stands at its end and its box shows the value.
+    setParams(params);
     emit requestUndoRedo(modeValue(HistoryCommand::Push));
-}
-
-piParam MyMainWindow::withinControls(const piParam& params) const
-{
-    piParam held = params;
-    held.OMD = std::clamp(params.OMD, 0, int(modeButtons_->buttons().size()) - 1);
-    held.SCS = std::clamp(params.SCS, 0, colorspaceCombo_->count() - 1);
-    held.DMD = std::clamp(params.DMD, 0, edgeTypeCombo_->count() - 1);
-    held.DINV = std::clamp(params.DINV, 0, 1);
-    for (const OvSlider* slider : sliders_) {
-        double piParam::*field = ov::findParamByCode(slider->name().toStdString())->realField;
-        held.*field = slider->clamped(params.*field);
-    }
-    return held;
 }
 
 void MyMainWindow::updateParamsFromMap()

@@ -29,8 +29,6 @@ public:
     // The box shows x itself, as given.
     void setValue(double x);
 
-    // v within minValue and maxValue: a value beyond one is taken at it, NaN at the minimum.
-    double clamped(double v) const;
     // The slider position that shows v: v x 100 rounded to the nearest position.
     static int positionFor(double v);
     // The box text of v: an integer (truncated) when intDisplay, else two decimals.
@@ -69,5 +67,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // v within minValue and maxValue: a value beyond one is taken at it, NaN at the minimum.
+    double clamped(double v) const;
+
     QString name_;
 };

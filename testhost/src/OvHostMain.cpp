@@ -9,13 +9,17 @@
 // plug-in's messages go to standard error.
 //
 // A parameter file that cannot be read in full, and an OUTPUT or --save-params file
-// that cannot be written, fail before the filter runs. The final parameters are
-// written before the image, each atomically, so a failure never leaves OUTPUT changed.
-// Exit status: 0 done, 1 cancelled, 2 failed (OUTPUT untouched).
+// that cannot be written, fail before the filter runs. The image is written first and the
+// final parameters after it, each atomically; the parameter file is checked again right
+// before it is replaced, so that one made write-protected meanwhile is refused, not replaced.
+// Exit status: 0 done, 1 cancelled, 2 failed (OUTPUT untouched), 3 OUTPUT written but the
+// parameter file not.
 //
 // SIGTERM, SIGINT (Ctrl-C) and SIGHUP end the editor's run, as after any other failure: the
 // plug-in ends the editor and waits for its end, the run's shared memory is removed, OUTPUT is
-// left as it was, and then ovhost ends by the signal.
+// left as it was, and then ovhost ends by the signal. A signal that comes once the result is
+// being written waits until OUTPUT and the parameter file are written; ovhost then says that
+// OUTPUT holds the result and ends by the signal.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +48,7 @@ namespace {
 constexpr int kExitDone = 0;
 constexpr int kExitCancelled = 1;
 constexpr int kExitFailed = 2;
+constexpr int kExitOutputOnly = 3;
 
 // A failure of the command: its text goes to standard error and the exit status is 2.
 class CommandFailure : public std::runtime_error {
@@ -78,6 +83,26 @@ void catchEndingSignals()
     for (const int signal : kEndingSignals)
         ::sigaction(signal, &sa, nullptr);
 }
+
+// The termination signals held back while it lives: one that comes meanwhile is handled when
+// the object goes.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : kEndingSignals)
+            sigaddset(&set, signal);
+        ::sigprocmask(SIG_BLOCK, &set, &before_);
+    }
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t before_{};
+};
 
 // After a termination signal: ends the process by that signal, as its sender expects.
 void endBySignalThatCame()
@@ -267,6 +292,24 @@ void saveParams(const std::string& path, const ParamsItems& items)
         throw CommandFailure("cannot write " + path + ": " + reasonOf(err));
 }
 
+// Writes OUTPUT, then the final parameters: done, or OUTPUT only when the parameter file cannot
+// be written now (one made write-protected since the start is refused). A failure to write OUTPUT
+// throws and leaves it as it was.
+int writeResult(const Options& o, const InputImage& image, const ParamsItems& finalParams)
+{
+    image.save(o.output);
+    if (!o.saveParams)
+        return kExitDone;
+    try {
+        checkWritable(*o.saveParams);
+        saveParams(*o.saveParams, finalParams);
+        return kExitDone;
+    } catch (const CommandFailure& e) {
+        std::fprintf(stderr, "ovhost: %s; %s holds the result\n", e.what(), o.output.c_str());
+        return kExitOutputOnly;
+    }
+}
+
 int run(const Options& o)
 {
     const std::optional<ParamsItems> params = o.params ? std::optional(readParamsFile(*o.params)) : std::nullopt;
@@ -285,19 +328,25 @@ int run(const Options& o)
         return kExitCancelled;
     ovhost::TestHost host(module, &doc, config);
     const OSErr result = filter(host, o, params);
-    if (signalCame(o))
-        return kExitCancelled;
-    if (result == userCanceledErr && host.messageBoxes().empty()) {
-        std::fprintf(stderr, "ovhost: cancelled\n");
-        return kExitCancelled;
+    int status = kExitDone;
+    {
+        // From here a signal either came before the result is written (which it then stops) or
+        // comes after both files are written.
+        const EndingSignalsHeld held;
+        if (signalCame(o))
+            return kExitCancelled;
+        if (result == userCanceledErr && host.messageBoxes().empty()) {
+            std::fprintf(stderr, "ovhost: cancelled\n");
+            return kExitCancelled;
+        }
+        if (result != noErr)
+            throw CommandFailure("the filter failed (result " + std::to_string(result) + ")");
+        status = writeResult(o, image, host.descriptor());
     }
-    if (result != noErr)
-        throw CommandFailure("the filter failed (result " + std::to_string(result) + ")");
-
-    if (o.saveParams)
-        saveParams(*o.saveParams, host.descriptor());
-    image.save(o.output);
-    return kExitDone;
+    if (const int signal = endingSignal.load())
+        std::fprintf(stderr, "ovhost: %s after %s was written: %s holds the result\n", ::strsignal(signal),
+                     o.output.c_str(), o.output.c_str());
+    return status;
 }
 
 }  // namespace

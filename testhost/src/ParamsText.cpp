@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ovbridge/ParamsTable.h"
+#include "testhost/EscapedText.h"
 
 namespace ovhost {
 namespace {
@@ -33,6 +34,15 @@ std::string_view trimmed(std::string_view s)
 [[noreturn]] void fault(std::size_t lineNumber, const std::string& what)
 {
     throw ParamsTextError("line " + std::to_string(lineNumber) + ": " + what);
+}
+
+// Text of the file in a message, in quotes and escaped: a key or value may hold any byte.
+std::string quoted(std::string_view text)
+{
+    std::string out(1, '"');
+    out += escapedText(text);
+    out += '"';
+    return out;
 }
 
 // A real as strtod reads it in the C locale (decimal or hexadecimal), taking the whole text. A
@@ -62,22 +72,22 @@ DescriptorItem parseLine(std::string_view line, std::size_t lineNumber)
     const std::string_view keyName = line.substr(0, blank);
     const std::string value(trimmed(line.substr(blank)));
     if (keyName.size() != 4)
-        fault(lineNumber, "unknown key \"" + std::string(keyName) + "\"");
+        fault(lineNumber, "unknown key " + quoted(keyName));
     const DescriptorKeyID key = fourcc({keyName[0], keyName[1], keyName[2], keyName[3], 0});
     const ov::ParamDef* entry = ov::findParamByKey(key);
     if (!entry)
-        fault(lineNumber, "unknown key \"" + std::string(keyName) + "\"");
+        fault(lineNumber, "unknown key " + quoted(keyName));
 
     if (entry->isInt()) {
         std::int32_t v = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
         if (ec != std::errc() || end != value.data() + value.size() || value.empty())
-            fault(lineNumber, "\"" + value + "\" is no integer");
+            fault(lineNumber, quoted(value) + " is no integer");
         return DescriptorItem::ofInteger(key, v);
     }
     const std::optional<double> v = realValue(value);
     if (!v)
-        fault(lineNumber, "\"" + value + "\" is no number");
+        fault(lineNumber, quoted(value) + " is no number");
     return DescriptorItem::ofFloat(key, *v);
 }
 

@@ -55,6 +55,45 @@ protected:
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         return status;
     }
+    // Starts ovhost with args so that it stops itself (SIGSTOP) right after the rename that puts
+    // the file called name in place: the test sees the stop through waitForStop.
+    pid_t startOvhostStoppingAfter(const std::string& name, std::vector<std::string> args)
+    {
+        const std::string library = (std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                     "stop-after-rename" / "libov_stop_after_rename.so")
+                                        .string();
+        if (!std::filesystem::exists(library))
+            return -1;
+        env_.set("LD_PRELOAD", library);
+        env_.set("OV_STOP_AFTER_RENAME", name);
+        // Under the sanitizers: their library need not come first.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        env_.set("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+        const pid_t pid = startOvhost(std::move(args));
+        env_.unset("LD_PRELOAD");
+        env_.unset("OV_STOP_AFTER_RENAME");
+        return pid;
+    }
+    // The wait status once the started ovhost has stopped or ended.
+    static int waitForStop(pid_t pid)
+    {
+        int status = 0;
+        while (::waitpid(pid, &status, WUNTRACED) < 0 && errno == EINTR) {}
+        return status;
+    }
+    // Whether path holds the fake editor's result for the image: every sample inverted.
+    static bool holdsTheResult(const std::string& path, const ovtest::RawImage& in)
+    {
+        if (!std::filesystem::exists(path))
+            return false;
+        const ovtest::RawImage out = ovtest::readPng(path);
+        if (out.samples.size() != in.samples.size())
+            return false;
+        for (std::size_t i = 0; i < in.samples.size(); ++i)
+            if (out.samples[i] != 255 - in.samples[i])
+                return false;
+        return true;
+    }
     std::string errPath() const { return dir_.str("ovhost-stderr.txt"); }
     std::string errText() const { return ovtest::readFile(errPath()); }
     std::string file(const std::string& name) const { return dir_.str(name); }
@@ -320,6 +359,100 @@ TEST_F(OvhostCommand, EndedBySignalLeavesNoEditorAndNoSharedMemory)
             ::kill(editor, SIGKILL);
         for (const std::string& name : ovtest::leftoverSegments(host))
             std::filesystem::remove("/dev/shm/" + name);
+    }
+}
+
+// A termination signal that comes once OUTPUT has been written stops nothing any more: the
+// parameter file is still written, ovhost says that OUTPUT holds the result and ends by the
+// signal. ovhost stops itself right after OUTPUT's rename; the stop is the evidence that OUTPUT
+// was written, and the signal goes to the stopped process, which handles it when it goes on.
+TEST_F(OvhostCommand, ASignalAfterOutputWasWrittenSaysThatOutputHoldsTheResult)
+{
+    const ovtest::RawImage in = ovtest::makeImage(5, 4, 3, 0, 8);
+    ovtest::writePng(file("in.png"), in);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        std::filesystem::remove(file("out.png"));
+        std::filesystem::remove(file("saved.txt"));
+        const pid_t host =
+            startOvhostStoppingAfter("out.png", {"--save-params", file("saved.txt"), file("in.png"), file("out.png")});
+        ASSERT_GT(host, 0);
+        int status = waitForStop(host);
+        ASSERT_TRUE(WIFSTOPPED(status)) << status << errText();
+        EXPECT_TRUE(holdsTheResult(file("out.png"), in));
+        EXPECT_FALSE(std::filesystem::exists(file("saved.txt"))) << "the parameters come after OUTPUT";
+
+        ::kill(host, signal);
+        ::kill(host, SIGCONT);
+        status = waitForOvhost(host);
+
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status << errText();
+        EXPECT_NE(errText().find(std::string("ovhost: ") + ::strsignal(signal) + " after " + file("out.png") +
+                                 " was written: " + file("out.png") + " holds the result\n"),
+                  std::string::npos)
+            << errText();
+        EXPECT_EQ(errText().find("left as it was"), std::string::npos) << errText();
+        EXPECT_TRUE(holdsTheResult(file("out.png"), in));
+        EXPECT_NE(ovtest::readFile(file("saved.txt")).find("bvsz 37.5\n"), std::string::npos);
+    }
+}
+
+// The parameter file is written after OUTPUT, and checked again then: one that has become
+// write-protected while the filter ran is refused, not replaced, and OUTPUT keeps the result
+// (exit status 3, which says so).
+TEST_F(OvhostCommand, AParameterFileWriteProtectedMeanwhileIsRefusedAfterOutput)
+{
+    const ovtest::RawImage in = ovtest::makeImage(5, 4, 3, 0, 8);
+    ovtest::writePng(file("in.png"), in);
+    const std::string before = "bvsz 0.5\n";
+    ovtest::writeFile(file("saved.txt"), before);
+    const pid_t host =
+        startOvhostStoppingAfter("out.png", {"--save-params", file("saved.txt"), file("in.png"), file("out.png")});
+    ASSERT_GT(host, 0);
+    int status = waitForStop(host);
+    ASSERT_TRUE(WIFSTOPPED(status)) << status << errText();
+    EXPECT_TRUE(holdsTheResult(file("out.png"), in));
+    EXPECT_EQ(ovtest::readFile(file("saved.txt")), before) << "the parameters come after OUTPUT";
+
+    ASSERT_EQ(::chmod(file("saved.txt").c_str(), 0444), 0);
+    ::kill(host, SIGCONT);
+    status = waitForOvhost(host);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status << errText();
+    EXPECT_NE(errText().find("ovhost: cannot write " + file("saved.txt") + ": file is write-protected; " +
+                             file("out.png") + " holds the result\n"),
+              std::string::npos)
+        << errText();
+    EXPECT_EQ(ovtest::readFile(file("saved.txt")), before);
+    EXPECT_TRUE(holdsTheResult(file("out.png"), in));
+    EXPECT_EQ(std::filesystem::status(file("saved.txt")).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0444));
+}
+
+// A parameter file's unknown key is named with its control bytes escaped: the message neither
+// clears the terminal nor ends at a NUL. The filter does not run.
+TEST_F(OvhostCommand, AnUnknownKeyIsNamedWithItsControlBytesEscaped)
+{
+    struct KeyCase {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const KeyCase cases[] = {
+        {"clear screen", "bvsz 0.5\n\x1b[2J 1\n", R"(params.txt: line 2: unknown key "\x1b[2J")"},
+        {"NUL", std::string("bv\0z 1\n", 7), R"(params.txt: line 1: unknown key "bv\x00z")"},
+    };
+    ovtest::writePng(file("in.png"), ovtest::makeImage(3, 3, 3, 0, 8));
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(reportPath());
+        ovtest::writeFile(file("params.txt"), c.text);
+        EXPECT_EQ(ovhost({"--params", file("params.txt"), file("in.png"), file("out.png")}), 2);
+        const std::string err = errText();
+        EXPECT_NE(err.find(c.message + "\n"), std::string::npos) << err;
+        EXPECT_EQ(err.find_first_of(std::string("\x1b\0", 2)), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(file("out.png")));
+        EXPECT_FALSE(report()) << "the filter ran";
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,30 +178,102 @@ TEST_F(WholeRoadTest, AReplayWithoutTheInstallFolderEndsWithTheResult)
     }
 }
 
-// A parameter file gives the result the window gives for it: a value beyond a control's range is
-// taken at the control's limit, and the parameters handed back are the limits.
-TEST_F(WholeRoadTest, AReplayTakesValuesBeyondTheControlsAtTheirLimits)
+// An editor folder whose program is the editor's test driver, which clicks OK in its shown
+// window (on the offscreen platform of the tests) once the window's event loop runs, beside the
+// real engine; the registry file that names it. The host then runs the window's OK.
+std::string windowEditorRegistry(const TempDir& dir)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = dir.path() / "window-editor";
+    fs::create_directories(folder);
+    const fs::path drive = fs::read_symlink("/proc/self/exe").parent_path() / "editor-drive" / "ov_editor_testdrive";
+    fs::copy_file(drive, folder / "ovbrevinor3_x64", fs::copy_options::overwrite_existing);
+    for (const char* library : {"libovibrevinor30.so", "libovImageIO.so"})
+        fs::copy_file(fs::path(binDir()) / library, folder / library, fs::copy_options::overwrite_existing);
+    const std::string registry = dir.str("window.reg");
+    auto store = std::make_shared<ov::RegFileStore>(registry);
+    auto app = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kAppPathsKey, true, true);
+    auto install = ov::RegKey::open(store, HKEY_LOCAL_MACHINE, ov::kInstallPathKey, true, true);
+    if (!app || !app->setValue(ov::stringValue(ov::kAppPathsValue, folder.string() + "/")) || !install ||
+        !install->setValue(ov::stringValue(ov::kDefaultValue, dir.str("install") + "/")))
+        return "";
+    // No update check from the window.
+    fs::create_directories(dir.path() / "config" / "OrvelWorks");
+    std::ofstream(dir.path() / "config" / "OrvelWorks" / "orvelbrevinor3.conf") << "[General]\nENABLE_AUTOUPD=0\n";
+    return registry;
+}
+
+// Values beyond the controls' ranges are used as given, shown or not: the same parameter file
+// gives the same bytes through a replay, through the window's OK and through the engine alone
+// with the same values, and a value taken at its control's end would give another picture.
+// --save-params writes the values as given, and a replay of that file gives the same bytes
+// again. A value beyond single precision and a boost of 0 or less count as their defaults in
+// all of them.
+TEST_F(WholeRoadTest, ValuesBeyondTheControlsGiveOnePictureInReplayWindowAndEngine)
 {
     struct Case {
-        const char* given;
-        const char* limits;
+        const char* text;     // the parameter file, as --save-params writes it back
+        const char* engine;   // the same values for the engine alone
+        const char* clamped;  // the values at the ends of their controls
     };
     const Case cases[] = {
-        {"bvsz 2.5\n", "bvsz 1\n"},
-        {"bvsz 0.8\ndk__ 9\nlb__ -3\ndmd_ 12\nomd_ -2\n", "bvsz 0.8\ndk__ 5\nlb__ -1\ndmd_ 7\nomd_ 0\n"},
+        {"dk__ 8\n", "DK=8", "DK=5"},
+        {"bvsz 2.5\n", "BVSZ=2.5", "BVSZ=1"},
+        {"bvsz 0.8\ndk__ 9\nftbt 12\ndt__ 250\neftn 14\n", "BVSZ=0.8 DK=9 FTBT=12 DT=250 EFTN=14",
+         "BVSZ=0.8 DK=5 FTBT=10 DT=100 EFTN=10"},
+        {"bvsz 0.6\ndtk_ 3\ndtbt 0\nstbt -1\nsat_ 6\ndtlg 1e+308\n", "BVSZ=0.6 DTK=3 DTBT=0 STBT=-1 SAT=6 DTLG=1e308",
+         "BVSZ=0.6 DTK=2 DTBT=0.2 STBT=0.2 SAT=4 DTLG=1"},
+        {"omd_ 3\nscs_ 5\ndmd_ 12\ndinv 5\nbvsz 0.5\ndk__ 2\n", "OMD=3 SCS=5 DMD=12 DINV=5 BVSZ=0.5 DK=2",
+         "OMD=2 SCS=1 DMD=7 DINV=1 BVSZ=0.5 DK=2"},
     };
     const std::string sample = sourceDir() + "/samples/astronaut.png";
+    const std::string replayRegistry = dir_.str("registry.reg");
+    const std::string windowRegistry = windowEditorRegistry(dir_);
+    ASSERT_FALSE(windowRegistry.empty());
+    const auto engine = [&](const std::string& output, const std::string& values) {
+        std::string command = "'";
+        command += binDir() + "/ovengine_filter' '" + sample + "' '" + output + "' " + values + " >/dev/null";
+        return shell(command);
+    };
+    const auto samples = [](const std::string& png) { return ovtest::readPng(png).samples; };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.given);
-        ovtest::writeFile(dir_.str("params.txt"), c.given);
-        ASSERT_EQ(ovhost(sample, dir_.str("given.png"), "--save-params '" + dir_.str("given.txt") + "'"), 0);
-        ovtest::writeFile(dir_.str("params.txt"), c.limits);
-        ASSERT_EQ(ovhost(sample, dir_.str("limits.png"), "--save-params '" + dir_.str("limits.txt") + "'"), 0);
-        EXPECT_EQ(ovtest::readFile(dir_.str("given.png")), ovtest::readFile(dir_.str("limits.png")));
-        EXPECT_EQ(ovtest::readFile(dir_.str("given.txt")), ovtest::readFile(dir_.str("limits.txt")));
+        SCOPED_TRACE(c.text);
+        const std::string errors = dir_.str("ovhost-errors.txt");
+        ovtest::writeFile(dir_.str("params.txt"), c.text);
+        ASSERT_EQ(ovhost(sample, dir_.str("replay.png"), "--save-params '" + dir_.str("replay.txt") + "'",
+                         "2>'" + errors + "'", "timeout 300"),
+                  0)
+            << ovtest::readFile(errors);
+
+        env_.set("OV_REGISTRY_FILE", windowRegistry);
+        env_.set("OV_TESTDRIVE_WINDOW", "ok");
+        const int window = ovhost(sample, dir_.str("window.png"), "--ui --save-params '" + dir_.str("window.txt") + "'",
+                                  ">/dev/null 2>'" + errors + "'", "timeout 300");
+        env_.set("OV_REGISTRY_FILE", replayRegistry);
+        env_.unset("OV_TESTDRIVE_WINDOW");
+        ASSERT_EQ(window, 0) << ovtest::readFile(errors);
+
+        ASSERT_EQ(engine(dir_.str("engine.png"), c.engine), 0);
+        ASSERT_EQ(engine(dir_.str("clamped.png"), c.clamped), 0);
+
+        // The action recorded by --save-params, replayed.
+        const std::string saved = ovtest::readFile(dir_.str("replay.txt"));
+        ovtest::writeFile(dir_.str("params.txt"), saved);
+        ASSERT_EQ(ovhost(sample, dir_.str("again.png"), "", "2>'" + errors + "'", "timeout 300"), 0)
+            << ovtest::readFile(errors);
+
+        const std::string replayed = ovtest::readFile(dir_.str("replay.png"));
+        EXPECT_TRUE(replayed == ovtest::readFile(dir_.str("window.png"))) << "the window's OK gives another file";
+        EXPECT_TRUE(replayed == ovtest::readFile(dir_.str("again.png"))) << "the recorded action gives another file";
+        EXPECT_TRUE(samples(dir_.str("replay.png")) == samples(dir_.str("engine.png")))
+            << "the engine alone gives other pixels";
+        EXPECT_FALSE(samples(dir_.str("replay.png")) == samples(dir_.str("clamped.png")))
+            << "the values were taken at the controls' ends";
+        EXPECT_EQ(ovtest::readFile(dir_.str("window.txt")), saved);
+        std::istringstream lines(c.text);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_NE(saved.find(line + "\n"), std::string::npos) << line << " in\n" << saved;
     }
-    EXPECT_NE(ovtest::readFile(dir_.str("given.txt")).find("dk__ 5\n"), std::string::npos)
-        << ovtest::readFile(dir_.str("given.txt"));
 }
 
 // A 16-bit TIFF made from the sample photograph; the reference is the engine called here on the

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "testhost/EscapedText.h"
 #include "testhost/ParamsText.h"
 
 namespace {
@@ -126,6 +127,58 @@ TEST(ParamsText, ReadsDecimalAndHexadecimalRealsAndRefusesTheRest)
     }
     // A NUL inside the value ends no number early.
     EXPECT_THROW(parseParamsText(std::string("bvsz 1\0junk\n", 12)), ovhost::ParamsTextError);
+}
+
+// A message names the file's key or value with every byte that a terminal would act on, or that
+// would cut the message short, as \xNN and a backslash as \\; printable text, UTF-8 included,
+// stays as it is.
+TEST(ParamsText, NamesTheFilesTextWithItsControlBytesEscaped)
+{
+    struct MessageCase {
+        const char* name;
+        std::string line;
+        std::string message;
+    };
+    const MessageCase cases[] = {
+        {"a key that clears the screen", "\x1b[2J 1", R"(line 1: unknown key "\x1b[2J")"},
+        {"a key holding a NUL", std::string("bv\0z 1", 6), R"(line 1: unknown key "bv\x00z")"},
+        {"a long key with a bell and DEL", "omd_\a\x7f 1", R"(line 1: unknown key "omd_\x07\x7f")"},
+        {"a backslash", R"(b\x0 1)", R"(line 1: unknown key "b\\x0")"},
+        {"the C1 CSI in UTF-8",
+         "\xc2\x9b"
+         "2J 1",
+         R"(line 1: unknown key "\xc2\x9b2J")"},
+        {"a byte outside UTF-8",
+         "\x9b"
+         "2Jx 1",
+         R"(line 1: unknown key "\x9b2Jx")"},
+        {"an overlong slash",
+         "\xc0\xaf"
+         "ab 1",
+         R"(line 1: unknown key "\xc0\xafab")"},
+        {"UTF-8 text",
+         "gr\xc3\xb6\xc3\x9f"
+         "e 1",
+         "line 1: unknown key \"gr\xc3\xb6\xc3\x9f"
+         "e\""},
+        {"an integer value", "omd_ 1\x1b]0;x\a", R"(line 1: "1\x1b]0;x\x07" is no integer)"},
+        {"a real value", std::string("bvsz 1\0\x1b[2J", 11), R"(line 1: "1\x00\x1b[2J" is no number)"},
+    };
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            parseParamsText(c.line + "\n");
+            ADD_FAILURE() << "read";
+        } catch (const ovhost::ParamsTextError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    // Every byte either stays or is written as \xNN; the text reads back from what is shown.
+    for (int b = 0; b < 256; ++b) {
+        const std::string shown = ovhost::escapedText(std::string(1, char(b)));
+        const bool kept = b >= 0x20 && b < 0x7f && b != '\\';
+        EXPECT_EQ(shown.size(), kept ? 1u : b == '\\' ? 2u : 4u) << b;
+    }
 }
 
 TEST(ParamsText, RefusesATextLongerThanAnyParameterText)

@@ -27,8 +27,8 @@ std::string tooLongText();
 
 // Items in the order of the lines: integers for the integer parameters, floats for the
 // others (decimal or hexadecimal, subnormals included; no infinity or NaN, nothing beyond the
-// largest double). Throws ParamsTextError naming the line for an unknown key or a bad value, or
-// for a text over kMaxParamsTextBytes.
+// largest double). Throws ParamsTextError naming the line for an unknown key or a bad value (the
+// key or value shown by escapedText), or for a text over kMaxParamsTextBytes.
 std::vector<DescriptorItem> parseParamsText(std::string_view text);
 
 // One line per item; each real as the shortest text that parseParamsText reads back as the same

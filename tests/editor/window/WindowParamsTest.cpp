@@ -248,20 +248,42 @@ TEST_F(WindowParams, KeepsValuesOutsideTheControlsWithoutFailing)
 }
 
 // The parameters a run starts with (the host's, from an action's parameter file, say) beyond the
-// controls' ranges: shown or not, the window takes them at the controls' limits, so that the
-// replay computes and hands back what the window shows.
-struct LimitCase {
+// controls' ranges: shown or not, the run keeps them as given in the map and in currentParams, the
+// engine gets them (a non-finite value or a boost of 0 as its default, as the mapping takes it),
+// and the OK hands them back. A slider stands at its end with the value in its box; a mode beyond
+// the buttons leaves them as they were, an index beyond a list's entries leaves it without one.
+struct BeyondCase {
     const char* code;
     double given;
-    double held;
+    double control;  // a slider's value, a list's current index, the check box or the checked mode button
 };
 
-TEST_F(WindowParams, StartsFromTheValuesTheControlsHoldShownOrNot)
+// What the control of the case's parameter shows, as BeyondCase::control says.
+double controlValue(const MyMainWindow& window, const char* code)
+{
+    if (const auto* slider = window.findChild<const OvSlider*>(code))
+        return slider->value;
+    const QString name(code);
+    if (name == "SCS")
+        return window.findChild<const QComboBox*>("colorspaceCombo")->currentIndex();
+    if (name == "DMD")
+        return window.findChild<const QComboBox*>("edgeTypeCombo")->currentIndex();
+    if (name == "DINV")
+        return window.findChild<const QCheckBox*>("inverseColorCheck")->isChecked() ? 1 : 0;
+    for (const char* radio : {"modeCombinedRadio", "modeBaseRadio", "modeEdgesRadio"})
+        if (window.findChild<const QAbstractButton*>(radio)->isChecked())
+            return QString(radio) == "modeCombinedRadio" ? 0 : QString(radio) == "modeBaseRadio" ? 1 : 2;
+    return -1;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(WindowParams, StartsFromTheValuesAsGivenShownOrNot)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double intMin = std::numeric_limits<std::int32_t>::min();
-    const std::vector<std::vector<LimitCase>> starts = {
+    const std::vector<std::vector<BeyondCase>> starts = {
         {{"BVSZ", 2.5, 1},
          {"FTBT", 10.5, 10},
          {"DTBT", 7, 5},
@@ -270,40 +292,36 @@ TEST_F(WindowParams, StartsFromTheValuesTheControlsHoldShownOrNot)
          {"LK", inf, 4},
          {"DT", 250, 100},
          {"EFTN", 1e300, 10},
-         {"OMD", 3, 2},
-         {"SCS", 2, 1},
-         {"DMD", 9, 7},
+         {"DK", 8, 5},
+         {"OMD", 3, 0},
+         {"SCS", 2, -1},
+         {"DMD", 9, -1},
          {"DINV", 5, 1},
-         {"DK", 2.5, 2.5},
          {"DS", 1, 1}},
         {{"BVSZ", -0.5, 0},
-         {"DTBT", 0.1, 0.2},
-         {"STBT", 0, 0.2},
+         {"DTBT", 0, 0.2},
+         {"STBT", -1, 0.2},
          {"LB", -3, -1},
          {"SAT", -inf, 0},
          {"DT", -1, 0},
          {"DS", nan, 0},
          {"DTTH", nan, 0},
          {"OMD", -1, 0},
-         {"SCS", intMin, 0},
-         {"DMD", -4, 0},
-         {"DINV", -1, 0},
+         {"SCS", intMin, -1},
+         {"DMD", -4, -1},
+         {"DINV", -1, 1},
          {"DTLG", 0.35, 0.35},
          {"DBRV", 0, 0}},
     };
     TestImage image(120, 90);
-    for (const std::vector<LimitCase>& start : starts) {
+    for (const std::vector<BeyondCase>& start : starts) {
         piParam given = ov::defaultParams();
-        piParam held = ov::defaultParams();
-        for (const LimitCase& c : start) {
+        for (const BeyondCase& c : start) {
             const ov::ParamDef& entry = *ov::findParamByCode(c.code);
-            if (entry.isInt()) {
+            if (entry.isInt())
                 given.*entry.intField = std::int32_t(c.given);
-                held.*entry.intField = std::int32_t(c.held);
-            } else {
+            else
                 given.*entry.realField = c.given;
-                held.*entry.realField = c.held;
-            }
         }
         for (const bool shown : {false, true}) {
             SCOPED_TRACE(testing::Message()
@@ -316,19 +334,26 @@ TEST_F(WindowParams, StartsFromTheValuesTheControlsHoldShownOrNot)
             calls().clear();
             window->okClicked();
             EXPECT_EQ(window->errorCode, 0);
-            for (const LimitCase& c : start) {
+            for (const BeyondCase& c : start) {
                 SCOPED_TRACE(c.code);
-                EXPECT_EQ(ov::paramValue(window->currentParams, *ov::findParamByCode(c.code)), c.held);
-                EXPECT_EQ(window->paramMap[c.code], c.held);
+                EXPECT_TRUE(sameBits(ov::paramValue(window->currentParams, *ov::findParamByCode(c.code)), c.given));
+                EXPECT_TRUE(sameBits(window->paramMap[c.code], c.given)) << window->paramMap[c.code];
+                EXPECT_EQ(controlValue(*window, c.code), c.control);
                 if (const auto* slider = window->findChild<OvSlider*>(c.code)) {
-                    EXPECT_EQ(slider->value, c.held);
+                    EXPECT_EQ(slider->slider->value(), OvSlider::positionFor(c.control));
+                    if (std::isfinite(c.given)) {
+                        // As much of it as the box holds.
+                        EXPECT_EQ(slider->valueEdit->text(),
+                                  slider->displayText(c.given).left(slider->valueEdit->maxLength()));
+                    }
                 }
             }
-            EXPECT_EQ(std::memcmp(&window->currentParams, &held, sizeof held), 0);
-            // The engine computed the limits.
+            // The values handed back are the ones given.
+            EXPECT_EQ(std::memcmp(&window->currentParams, &given, sizeof given), 0);
+            // The engine computed the values given, as the mapping takes them.
             ASSERT_EQ(calls().size(), 1u);
-            const OvFilterValues limits = mapParams(held, image.width());
-            EXPECT_EQ(std::memcmp(&calls()[0].values, &limits, sizeof limits), 0);
+            const OvFilterValues values = mapParams(given, image.width());
+            EXPECT_EQ(std::memcmp(&calls()[0].values, &values, sizeof values), 0);
         }
     }
 }
