@@ -31,16 +31,13 @@ public:
     HostWatch(const HostWatch&) = delete;
     HostWatch& operator=(const HostWatch&) = delete;
 
-    // Whether the host has been seen gone.
-    bool hostGone() const { return gone_; }
-
 private:
     void watchProcess(QCoreApplication& app);
     void watchParent(QCoreApplication& app);
     void hostEnded();
 
     pid_t host_ = 0;
-    bool gone_ = false;
+    bool gone_ = false;        // seen gone: one notice is all
     UniqueFd process_;         // the host's pidfd
     QPointer<QObject> probe_;  // the notifier or the timer, the application's child
 };
