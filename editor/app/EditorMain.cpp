@@ -25,6 +25,7 @@
 #include "core/Translation.h"
 #include "core/UnattendedBoxes.h"
 #include "engine/OvImProc.h"
+#include "ovbridge/StaleSegments.h"
 #include "window/OvStyle.h"
 
 namespace {
@@ -66,6 +67,9 @@ int runEditor(int argc, char** argv, const EditorRunHooks& hooks)
     const std::optional<std::string> file = argc > 2 ? std::optional<std::string>(argv[2]) : std::nullopt;
 
     ov::TerminationSignals terminationSignals;
+    // What runs of killed hosts left in the shared memory; in host mode the own run's objects too
+    // when its host is gone already.
+    ov::removeStaleSegments();
     ov::RuntimeFolder runtimeFolder;
     // Host mode shows a window only when the run record asks for one; without a host it shows
     // nothing at all.

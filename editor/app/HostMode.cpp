@@ -9,6 +9,7 @@
 
 #include "app/EditorRun.h"
 #include "app/HostLink.h"
+#include "app/HostWatch.h"
 #include "app/OVApp.h"
 #include "core/FatalErrorBox.h"
 #include "core/OutOfMemory.h"
@@ -97,7 +98,10 @@ int windowStage(OVApp& app, HostLink& link, const EditorRunHooks& hooks)
 
 int runHostMode(OVApp& app, const EditorRunHooks& hooks)
 {
-    HostLink link(ShmRunQualifier::fromEnvironment());
+    const ShmRunQualifier run = ShmRunQualifier::fromEnvironment();
+    HostLink link(run);
+    // A host that ends under the run (killed, crashed) ends it as a cancel.
+    const HostWatch hostWatch(run, app);
     traceAddr("OQ-Main(), get param from IPC", kBegin);
     // Started without a host: no run record to answer in, so no window and no box.
     if (!link.openParams())

@@ -102,4 +102,6 @@ void TerminationSignals::leaveEventLoops()
 
 bool terminationRequested() { return requested.load() != 0; }
 
+void requestTermination() { onTerminationSignal(0); }
+
 }  // namespace ov

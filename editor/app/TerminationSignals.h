@@ -42,7 +42,12 @@ private:
     QPointer<QSocketNotifier> notifier_;  // the application's child
 };
 
-// Whether one of the signals has come since the handlers were installed.
+// Whether one of the signals has come since the handlers were installed (or requestTermination
+// was called).
 bool terminationRequested();
+
+// Ends the run as one of the signals does, from the program's own code (the run's host is gone):
+// the same request, the same wake-up of the event loops.
+void requestTermination();
 
 }  // namespace ov

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "core/Trace.h"
+#include "engine/ComputationStop.h"
 #include "engine/ProgressHost.h"
 #include "ovibrevinor30.h"
 
@@ -15,9 +16,10 @@ extern "C" {
 
 int32_t progressProc(int32_t done, int32_t total, void* user)
 {
-    if (user)
+    // The events served while the progress shows may be the news that stops the run.
+    if (user && !ov::computationsStopped())
         static_cast<ProgressHost*>(user)->showProgress(done, total);
-    return 1;
+    return ov::computationsStopped() ? 0 : 1;
 }
 
 void* memAllocProc(int32_t size, void* /*user*/)

@@ -6,8 +6,9 @@
 
 extern "C" {
 
-// Calls showProgress(done, total) of the window in user (a ProgressHost*) and always returns 1:
-// the editor never cancels an engine run.
+// Calls showProgress(done, total) of the window in user (a ProgressHost*) and returns 1, or 0 (the
+// engine stops at its next tile) once the run's computations are stopped (ComputationStop): the
+// user never cancels an engine run, a run whose host is gone does.
 int32_t progressProc(int32_t done, int32_t total, void* user);
 
 // A block of size bytes from the C heap, or null (also for a negative size).

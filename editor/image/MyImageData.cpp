@@ -8,6 +8,7 @@
 #include "FilterJob.h"
 #include "core/FlagScope.h"
 #include "core/Trace.h"
+#include "engine/ComputationStop.h"
 #include "engine/EngineCallbacks.h"
 #include "engine/OvImProc.h"
 #include "image/OvWindowApi.h"
@@ -89,6 +90,9 @@ bool MyImageData::processRegion(const piParam& params, const QRect& region, cons
     uchar* output = previewResult().prepareOutput(g);
     const int rc = procImData(&params, pixelType(), g.outWidth, g.outHeight, input, g.rowBytes, output, g.rowBytes,
                               g.dec, modeValue(ProgressDisplay::On), 0.0f);
+    // Stopped because the run is over (its host is gone): nothing to show, nothing failed.
+    if (rc == OV_RESULT_CANCELLED && ov::computationsStopped())
+        return false;
     if (rc != OV_RESULT_DONE) {
         endRunWithFailure(ov::fatal::engineError(rc), "Proc Engine Error");
         return false;

@@ -23,6 +23,7 @@
 #include "ovbridge/RunRecord.h"
 #include "ovbridge/ScriptParams.h"
 #include "ovbridge/SharedMemSegment.h"
+#include "ovbridge/StaleSegments.h"
 #include "ovbridge/TraceFile.h"
 
 namespace ov::plugin {
@@ -73,6 +74,9 @@ public:
 
     void execute()
     {
+        // Runs whose host was killed before their editor took over leave their objects behind;
+        // nothing else ever removes them.
+        removeStaleSegments();
         createParamSegment();
         createImageSegment();
         createProfileSegment();

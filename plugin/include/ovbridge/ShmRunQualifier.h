@@ -4,6 +4,9 @@
 // a dot and the qualifier. Without the variable, the qualifier is the user's id.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,11 @@ public:
     // "<uid>-<pid>-<counter>": unique among the runs of all live processes.
     static ShmRunQualifier newRun();
 #endif
+
+    // The host process of a run of this user as newRun names it ("<uid>-<pid>-<counter>" with
+    // the user's id, each number in plain decimal): its pid; nothing for every other text.
+    static std::optional<pid_t> hostPid(std::string_view text);
+    std::optional<pid_t> hostPid() const { return hostPid(text_); }
 
     const std::string& text() const { return text_; }
     // "OV_SHM_NS=<qualifier>", for the editor's environment.
