@@ -19,6 +19,14 @@ function(ov_exact_float target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()
 
+# ov_private_folder(PATH): makes the folder PATH of the build tree, open to its owner only (0700),
+# as Qt wants the runtime folder (XDG_RUNTIME_DIR) that the build's tools and the tests are given:
+# without one Qt warns and makes one in the temporary folder, which stays there.
+function(ov_private_folder path)
+  file(MAKE_DIRECTORY ${path})
+  file(CHMOD ${path} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+
 # ov_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y [ENV K=V ...])
 function(ov_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})

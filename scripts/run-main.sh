@@ -23,6 +23,7 @@ elif [ $# -gt 0 ]; then
 fi
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
+provide_runtime_folder
 prefix=$build/install
 cmake --install "$build" --prefix "$prefix" >/dev/null
 export OV_REGISTRY_FILE=$prefix/etc/orvelworks/registry.reg

@@ -11,3 +11,14 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath -m -- "${OV_BUILD_DIR:-$root/build}")
 werror=${OV_WERROR:-ON}
 jobs=${OV_JOBS:-$(nproc)}
+
+# Names the build's own runtime folder ($build/runtime, mode 0700) in XDG_RUNTIME_DIR when none is
+# named (as root, from a service), for the programs that run-main.sh and test.sh start: without one
+# each editor run would keep a runtime folder of its own in the temporary folder.
+provide_runtime_folder() {
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$build/runtime
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 0700 "$XDG_RUNTIME_DIR"
+  fi
+}

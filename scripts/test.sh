@@ -15,6 +15,7 @@ if command -v clang >/dev/null && command -v clang++ >/dev/null; then
 else
   echo "test: no clang, the fuzz harnesses are not built"
 fi
+provide_runtime_folder
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 600

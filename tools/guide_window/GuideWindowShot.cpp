@@ -20,6 +20,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -295,6 +296,12 @@ int main(int argc, char** argv)
         MyMainWindow window(photo.width, photo.height, photo.display.bits(), int(photo.display.bytesPerLine()),
                             photo.rows.data(), photo.rowBytes, 1, &params);
         window.resize(kWindowSize);
+        // The layout sets the window's least size when it first lays the window out. Laid out
+        // here, before the window has a platform window, the window has that size from the start;
+        // laid out by show, the size would be passed on to the platform window, which offscreen
+        // cannot take and says so.
+        window.ensurePolished();
+        window.layout()->activate();
         window.show();
         QApplication::processEvents();
         window.handleResizeTimerEvent();

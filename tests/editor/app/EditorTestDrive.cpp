@@ -9,7 +9,9 @@
 //   "report" leaves the window to the user (real input) and, once it is closed, prints what the
 //   window showed last: "ZOOM <zoom> FIT <fit factor> EDGES <0|1>". Before that, as its event
 //   loop starts, it prints "AT <name> <x> <y>", where on the screen the centre of the window's
-//   widget lies, for every object name in OV_TESTDRIVE_LOCATE (names separated by commas).
+//   widget lies, for every object name in OV_TESTDRIVE_LOCATE (names separated by commas), and
+//   while it runs "WHATSTHIS 1" and "WHATSTHIS 0" as the program enters and leaves What's This?
+//   mode: a test of the keys there has the evidence that a key was served.
 //   OV_TESTDRIVE_BEFORE_OK, when set, is a shell command run right before OK (while the window is
 //   open), for changes to the image file behind the window's back.
 //   Before it acts, the run prints "PRESETS <n>", the number of rows of the preset list.
@@ -18,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
+#include <QEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPoint>
@@ -66,6 +69,26 @@ void printLocations(const MyMainWindow& window)
     std::fflush(stdout);
 }
 
+// Prints "WHATSTHIS 1" and "WHATSTHIS 0" as the application enters and leaves What's This? mode
+// (the events go to every top-level widget; each change is printed once).
+class WhatsThisReport : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::EnterWhatsThisMode || type == QEvent::LeaveWhatsThisMode) &&
+            (type == QEvent::EnterWhatsThisMode) != inMode_) {
+            inMode_ = !inMode_;
+            std::printf("WHATSTHIS %d\n", inMode_ ? 1 : 0);
+            std::fflush(stdout);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool inMode_ = false;
+};
+
 // Closes the message boxes that a run shows besides the fatal-error box, printing their texts.
 void closeMessageBoxes()
 {
@@ -89,7 +112,10 @@ void scriptedWindowLoop(OVApp& app, MyMainWindow& window)
         throw std::bad_alloc();
     if (action == "report") {
         QTimer::singleShot(0, &window, [&window] { printLocations(window); });
+        WhatsThisReport whatsThis;
+        app.installEventFilter(&whatsThis);
         app.exec();
+        app.removeEventFilter(&whatsThis);
         printWindowState(window);
         return;
     }

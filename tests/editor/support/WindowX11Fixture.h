@@ -143,6 +143,15 @@ protected:
         return findProgramWindow();
     }
 
+    // Waits up to ms for the program's end: true once it has ended, also when it ended before
+    // the call. (QProcess::waitForFinished answers false for a program that is over already, as
+    // one is whose end the event processing of xdo() has taken in.)
+    static bool programEnded(QProcess& program, int ms)
+    {
+        return program.state() == QProcess::NotRunning || program.waitForFinished(ms) ||
+               program.state() == QProcess::NotRunning;
+    }
+
     QString searchProgramWindows(QStringList options)
     {
         QProcess search;

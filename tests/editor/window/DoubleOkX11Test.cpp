@@ -1,6 +1,7 @@
 // OK pressed twice with real X input while the final computation runs: the second press waits
 // until the computation is over and must not filter the result again. Runs on a private Xvfb and
 // clicks with xdotool; skips without either.
+#include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -49,8 +50,12 @@ TEST_F(DoubleOk, TheSecondClickDuringTheComputationFiltersNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
     if (clicks.state() != QProcess::NotRunning)
         clicks.waitForFinished(30000);
+    ASSERT_EQ(clicks.state(), QProcess::NotRunning) << "xdotool did not end";
     EXPECT_EQ(clicks.exitCode(), 0);
-    QTest::qWait(500);  // the deferred click is delivered now
+    // xdotool has ended, so the server has both clicks; a round trip to it brings them into the
+    // queue, and sync serves them (the one held back during the computation too), however busy
+    // the machine.
+    QGuiApplication::sync();
     // The first click reached the button; the second, held back during the computation, either
     // reaches it afterwards or goes to the closed window: neither computes again.
     EXPECT_GE(okClicks.count(), 1);

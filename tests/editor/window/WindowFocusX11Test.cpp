@@ -219,6 +219,10 @@ public:
     HostUiRun(const HostUiRun&) = delete;
     HostUiRun& operator=(const HostUiRun&) = delete;
 
+    // The program's first line of output that starts with prefix, once it comes (within 30 s);
+    // none when the run ends, or the time passes, without.
+    std::optional<QString> line(const QString& prefix) { return waitForLine(host, prefix, output_); }
+
     // The screen position of the named widget (within 30 s), as the arguments of xdotool mousemove.
     std::optional<QStringList> position(const QString& name)
     {
@@ -283,11 +287,14 @@ TEST_F(WindowFocusX11, EscapeInWhatsThisModeKeepsTheHostsRunGoing)
     xdo(QStringList{"mousemove"} + *where);
     xdo({"windowfocus", "--sync", window});
     key("shift+F1");
-    QTest::qWait(300);
+    ASSERT_TRUE(run.line("WHATSTHIS 1")) << "Shift+F1 did not start What's This? mode: " << run.output();
     saveScreenGrab("program_whats_this_mode");
     key("Escape");
-    QTest::qWait(1000);
+    // The mode left tells that the program has served the key; had the key reached Cancel's
+    // shortcut, the run would have ended instead.
+    const bool left = run.line("WHATSTHIS 0").has_value();
     ASSERT_EQ(run.host.state(), QProcess::Running) << "Escape in What's This? mode ended the run";
+    ASSERT_TRUE(left) << "Escape did not leave What's This? mode: " << run.output();
 
     expectEscapeCancels(run);
 }

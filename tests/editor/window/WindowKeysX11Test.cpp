@@ -59,7 +59,7 @@ TEST_F(WindowKeysX11, KeysWorkTheMomentTheProgramsWindowAppears)
     QTest::qWait(1500);
     saveScreenGrab("program_window_keys");
     xdo({"key", "Escape"});
-    ASSERT_TRUE(program.waitForFinished(kInputWaitMs));
+    ASSERT_TRUE(programEnded(program, kInputWaitMs));
 
     const QString report = QString::fromUtf8(program.readAllStandardOutput());
     const QStringList parts = report.section('\n', 0, 0).split(' ');
@@ -78,10 +78,11 @@ TEST_F(WindowKeysX11, TheProgramsWindowTakesTheKeyboardItself)
     const QString found = startProgram(stage, program);
     ASSERT_FALSE(found.isEmpty()) << "no editor window";
     // On a busy machine the window takes the keyboard a while after it shows: Esc until it ends.
+    // The end of a slow exit may come while the next Esc is sent.
     bool ended = false;
     for (QDeadlineTimer deadline(kInputWaitMs); !ended && !deadline.hasExpired();) {
         xdo({"key", "Escape"});
-        ended = program.waitForFinished(1000);
+        ended = programEnded(program, 1000);
     }
     if (!ended)
         program.kill();
