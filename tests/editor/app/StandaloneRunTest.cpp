@@ -143,14 +143,15 @@ TEST_P(StandaloneRunTest, FailedSaveIsReported)
 }
 
 // The program's command prefix that runs it as a user who is not root; empty when the tests
-// already run as such a user. The stage is opened to that user.
+// already run as such a user. The stage is opened to that user. The tests' runtime folder is not
+// that user's: the program makes its own in the stage's folder, so that nothing is left in /tmp.
 std::string asOtherUser(const EditorProgramStage& stage)
 {
     ovtest::openToOtherUser(stage.file("").string());
     if (::geteuid() != 0)
         return "";
     return "setpriv --reuid=" + std::to_string(ovtest::kOtherUser) + " --regid=" + std::to_string(ovtest::kOtherUser) +
-           " --clear-groups";
+           " --clear-groups env -u XDG_RUNTIME_DIR TMPDIR='" + stage.file("").string() + "'";
 }
 
 // A write-protected photo (for its owner, for another user and for root alike), another user's
