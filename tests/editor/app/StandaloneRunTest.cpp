@@ -203,6 +203,41 @@ TEST_P(StandaloneRunTest, SaveRefusedForReadOnlyOrReplacedPhoto)
     }
 }
 
+// OK in the program run by another user who may write the photo (mode 0666 in a folder open to
+// all, 1777): the result goes into the photo itself, which stays its owner's, in its group, with
+// its mode and inode; nothing else is left in the folder.
+TEST_P(StandaloneRunTest, OkOnAnotherUsersPhotoInASharedFolderKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a photo of one user that another saves";
+    const std::filesystem::path shared = stage_.file("shared");
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string written = writeImage();
+    const std::string path = (shared / std::filesystem::path(written).filename()).string();
+    std::filesystem::rename(written, path);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    stage_.env().set("OV_TESTDRIVE_WINDOW", "ok");
+    const ProgramRun run = stage_.run({"-", path}, asOtherUser(stage_));
+    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_TRUE(run.fatalLines().empty()) << run.out;
+
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(invertedWithAlphaKept(image_, read(path)));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(shared))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{std::filesystem::path(path).filename().string()});
+}
+
 // A file that carries text, EXIF, XMP and IPTC data keeps them through OK, a TIFF file of either
 // byte order too.
 TEST(StandaloneMetadata, OkKeepsTextExifXmpAndIptc)
