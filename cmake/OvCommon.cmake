@@ -38,7 +38,9 @@ function(ov_add_gtest name)
   # The environment is a list, and the scripts that gtest_discover_tests generates expand it
   # unquoted several times on its way to the tests: escape its separators deep enough that
   # every variable arrives (without this only the first one did).
-  set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BIN_DIR=${OV_OUTPUT_DIR}" ${T_ENV})
+  # A runtime folder named in ENV comes later and wins.
+  set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BIN_DIR=${OV_OUTPUT_DIR}" "XDG_RUNTIME_DIR=${OV_TEST_RUNTIME_DIR}"
+      ${T_ENV})
   string(REPEAT "\\" 8 escape)
   list(JOIN env "${escape};" env)
   gtest_discover_tests(${name}

@@ -31,7 +31,7 @@ function(ov_add_window_test name)
     ov_test_locale(${run} lang)
     # LANGUAGE is emptied: Qt lets it override the locale taken from LC_ALL and LANG.
     set(env
-      "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BIN_DIR=${OV_OUTPUT_DIR}"
+      "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BIN_DIR=${OV_OUTPUT_DIR}" "XDG_RUNTIME_DIR=${OV_TEST_RUNTIME_DIR}"
       QT_QPA_PLATFORM=offscreen LANG=${lang} LC_ALL=${lang} LANGUAGE= OV_TEST_LOCALE=${run}
       "OV_ARTIFACTS_DIR=${CMAKE_BINARY_DIR}/artifacts"
       ${OV_WINDOW_TEST_ENV} ${T_ENV})
